@@ -1,0 +1,75 @@
+#include "machine/key_script.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace machine {
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  uint16_t key;
+};
+
+constexpr NamedKey kNamed[] = {
+    {"esc", 0x011B},   {"enter", 0x1C0D}, {"space", 0x3920}, {"tab", 0x0F09},
+    {"backspace", 0x0E08}, {"comma", 0x332C}, {"up", 0x4800}, {"down", 0x5000},
+    {"left", 0x4B00},  {"right", 0x4D00}, {"home", 0x4700},  {"end", 0x4F00},
+    {"pgup", 0x4900},  {"pgdn", 0x5100},  {"f1", 0x3B00},    {"f2", 0x3C00},
+    {"f3", 0x3D00},    {"f4", 0x3E00},    {"f5", 0x3F00},    {"f6", 0x4000},
+    {"f7", 0x4100},    {"f8", 0x4200},    {"f9", 0x4300},    {"f10", 0x4400},
+};
+
+// Scan codes of the main block of a US keyboard, for the characters that have one.
+uint8_t ScanCodeOf(char c) {
+  static const char* const kRows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
+                                      "zxcvbnm,./"};
+  static const uint8_t kFirst[] = {0x02, 0x10, 0x1E, 0x2C};
+  static const char* const kShifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
+                                         "ZXCVBNM<>?"};
+  for (int r = 0; r < 4; ++r)
+    for (int i = 0; kRows[r][i]; ++i)
+      if (kRows[r][i] == c || kShifted[r][i] == c) return uint8_t(kFirst[r] + i);
+  if (c == '\\' || c == '|') return 0x2B;
+  if (c == ' ') return 0x39;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<uint16_t> KeyFromName(std::string_view name) {
+  for (const NamedKey& k : kNamed)
+    if (name == k.name) return k.key;
+  if (name.size() == 1 && name[0] > 0x20 && name[0] < 0x7F)
+    return uint16_t(ScanCodeOf(name[0]) << 8 | uint8_t(name[0]));
+  return std::nullopt;
+}
+
+KeyScript::KeyScript(const std::string& script) {
+  size_t start = 0;
+  while (start <= script.size() && !script.empty()) {
+    size_t comma = script.find(',', start);
+    std::string name = script.substr(start, comma == std::string::npos ? std::string::npos
+                                                                       : comma - start);
+    if (!name.empty()) {
+      std::optional<uint16_t> key = KeyFromName(name);
+      if (!key) {
+        std::fprintf(stderr, "GLYF_KEYS: unknown key name '%s'\n", name.c_str());
+        std::exit(2);
+      }
+      keys_.push_back(*key);
+    }
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+}
+
+uint16_t KeyScript::Next() {
+  if (keys_.empty()) return kKeyEscape;
+  uint16_t key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+}  // namespace machine

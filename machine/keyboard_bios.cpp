@@ -1,0 +1,77 @@
+#include "machine/keyboard_bios.h"
+
+#include "machine/display/presenter.h"
+#include "machine/pc.h"
+
+namespace machine {
+
+namespace {
+
+bool EnhancedOnly(uint16_t key) { return (key >> 8) > 0x84; }
+
+uint16_t Plain(uint16_t key) { return (key & 0xFF) == 0xE0 && (key >> 8) ? key & 0xFF00 : key; }
+
+}  // namespace
+
+bool KeyboardBios::Store(uint16_t key) {
+  if (buffer_.size() >= kCapacity) return false;
+  buffer_.push_back(key);
+  return true;
+}
+
+bool KeyboardBios::PeekPlain(uint16_t& key) {
+  while (!buffer_.empty() && EnhancedOnly(buffer_.front())) buffer_.pop_front();
+  if (buffer_.empty()) return false;
+  key = Plain(buffer_.front());
+  return true;
+}
+
+uint16_t KeyboardBios::WaitForKey() { return pc_.presenter().WaitForKey(); }
+
+void KeyboardBios::PollPresenter() {
+  if (std::optional<uint16_t> key = pc_.presenter().PollKey()) buffer_.push_back(*key);
+}
+
+void KeyboardBios::Interrupt(RealModeBlock& b) {
+  uint16_t key = 0;
+  switch (b.ah()) {
+    case 0x00:  // wait for a key and read it
+      while (!PeekPlain(key)) buffer_.push_back(WaitForKey());
+      buffer_.pop_front();
+      b.set_ax(key);
+      break;
+    case 0x10:  // enhanced read
+      if (buffer_.empty()) buffer_.push_back(WaitForKey());
+      b.set_ax(buffer_.front());
+      buffer_.pop_front();
+      break;
+    case 0x01:  // key waiting?
+      if (buffer_.empty()) PollPresenter();
+      if (PeekPlain(key)) {
+        b.set_ax(key);
+        b.flags &= ~kZeroFlag;
+      } else {
+        b.flags |= kZeroFlag;
+      }
+      break;
+    case 0x11:  // enhanced key waiting?
+      if (buffer_.empty()) PollPresenter();
+      if (!buffer_.empty()) {
+        b.set_ax(buffer_.front());
+        b.flags &= ~kZeroFlag;
+      } else {
+        b.flags |= kZeroFlag;
+      }
+      break;
+    case 0x02:  // shift flags
+      b.set_al(0);
+      break;
+    case 0x05:  // store CH scan code, CL character
+      b.set_al(Store(b.cx()) ? 0 : 1);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace machine

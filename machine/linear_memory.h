@@ -1,0 +1,67 @@
+// The linear address space of the emulated PC: regions of host memory or devices placed at
+// linear addresses (conventional memory, the VGA window, ROMs, global blocks, the linear
+// frame buffer once mapped).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace machine {
+
+enum class Access : uint8_t { Read = 1, Write = 2, ReadWrite = 3 };
+
+// A piece of the address space. Host() gives the host bytes for a range that lies wholly
+// inside the region, or nullptr when the device cannot show that range.
+class Region {
+ public:
+  Region(uint32_t base, uint32_t size) : base_(base), size_(size) {}
+  virtual ~Region() = default;
+  uint32_t base() const { return base_; }
+  uint32_t size() const { return size_; }
+  virtual uint8_t* Host(uint32_t offset, uint32_t length, Access access) = 0;
+
+ private:
+  uint32_t base_;
+  uint32_t size_;
+};
+
+// Plain memory owned by the region (conventional memory, ROMs, global blocks).
+class RamRegion : public Region {
+ public:
+  RamRegion(uint32_t base, uint32_t size, uint8_t fill);
+  uint8_t* Host(uint32_t offset, uint32_t, Access) override { return bytes_.data() + offset; }
+  uint8_t* data() { return bytes_.data(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
+};
+
+// Memory owned elsewhere (video memory shown through the linear frame buffer).
+class ExternalRegion : public Region {
+ public:
+  ExternalRegion(uint32_t base, uint32_t size, uint8_t* bytes)
+      : Region(base, size), bytes_(bytes) {}
+  uint8_t* Host(uint32_t offset, uint32_t, Access) override { return bytes_ + offset; }
+
+ private:
+  uint8_t* bytes_;
+};
+
+class LinearMemory {
+ public:
+  // Places a region; regions never overlap. Returns the region for convenience.
+  Region* Map(std::unique_ptr<Region> region);
+  void Unmap(uint32_t base);
+  // The region holding [linear, linear + length), or nullptr.
+  Region* Find(uint32_t linear, uint32_t length);
+  // Host bytes for [linear, linear + length), or nullptr when unmapped or split.
+  uint8_t* Host(uint32_t linear, uint32_t length, Access access);
+  bool IsFree(uint32_t linear, uint32_t length);
+
+ private:
+  std::map<uint32_t, std::unique_ptr<Region>> regions_;
+};
+
+}  // namespace machine

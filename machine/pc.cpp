@@ -1,0 +1,93 @@
+#include "machine/pc.h"
+
+#include "machine/display/presenter.h"
+#include "machine/video.h"
+
+namespace machine {
+
+namespace {
+
+std::unique_ptr<Pc>& Current() {
+  static std::unique_ptr<Pc> pc;
+  return pc;
+}
+
+// A stand-in for the ranges an empty access names.
+uint8_t emptyAccess[4];
+
+}  // namespace
+
+Pc::Pc(const Settings& s) : settings(s) {
+  conventional_ = static_cast<RamRegion*>(
+      memory.Map(std::make_unique<RamRegion>(0, kConventionalSize, 0x00)));
+  videoRom_ = static_cast<RamRegion*>(
+      memory.Map(std::make_unique<RamRegion>(kVideoRomBase, kVideoRomSize, 0xFF)));
+  systemRom_ = static_cast<RamRegion*>(
+      memory.Map(std::make_unique<RamRegion>(kSystemRomBase, kSystemRomSize, 0xFF)));
+  realMode.SetInterrupt(0x16, [this](RealModeBlock& b) { keyboard.Interrupt(b); });
+  InstallVideo(*this);
+}
+
+Pc::~Pc() = default;
+
+bool Pc::ValidSelector(uint16_t selector) { return descriptors.Get(selector) != nullptr; }
+
+uint32_t Pc::Limit(uint16_t selector) {
+  Descriptor* d = descriptors.Get(selector);
+  return d ? d->Limit() : 0;
+}
+
+uint8_t* Pc::Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access) {
+  Descriptor* d = descriptors.Get(selector);
+  if (!d) ProtectionFault(selector, offset, length, "selector not valid");
+  if (!d->Present() || !d->IsSegment()) ProtectionFault(selector, offset, length, "not present");
+  if ((uint8_t(access) & uint8_t(Access::Write)) && !d->Writable())
+    ProtectionFault(selector, offset, length, "segment not writable");
+  if ((uint8_t(access) & uint8_t(Access::Read)) && !d->Readable())
+    ProtectionFault(selector, offset, length, "segment not readable");
+  if (d->ExpandDown()) ProtectionFault(selector, offset, length, "expand-down segment");
+  uint64_t end = uint64_t(offset) + length;  // one past the last byte
+  if (length == 0 ? offset > uint64_t(d->Limit()) + 1 : end - 1 > d->Limit())
+    ProtectionFault(selector, offset, length, "beyond the segment limit");
+  if (length == 0) return emptyAccess;
+  uint8_t* host = memory.Host(d->Base() + offset, length, access);
+  if (!host) ProtectionFault(selector, offset, length, "no memory at that linear address");
+  return host;
+}
+
+void Pc::FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
+  Descriptor* d = descriptors.Get(codeSelector);
+  if (!d || !d->Present() || !d->IsCode() || offset > d->Limit())
+    ProtectionFault(codeSelector, offset, 0, "far call through a selector that is not code");
+  const RealModeServices::Routine* routine = realMode.RoutineAt(d->Base() + offset);
+  if (!routine) ProtectionFault(codeSelector, offset, 0, "far call to an address without code");
+  (*routine)(registers);
+}
+
+uint8_t* Pc::RealModeBytes(uint16_t segment, uint16_t offset, uint32_t length) {
+  return memory.Host(uint32_t(segment) * 16 + offset, length, Access::ReadWrite);
+}
+
+Frame Pc::VisibleFrame() { return video ? video->VisibleFrame() : Frame{}; }
+
+Presenter& Pc::presenter() {
+  if (!presenter_) presenter_ = MakePresenter(settings);
+  return *presenter_;
+}
+
+void Pc::SetPresenter(std::unique_ptr<Presenter> p) { presenter_ = std::move(p); }
+
+Pc& ThePc() {
+  std::unique_ptr<Pc>& pc = Current();
+  if (!pc) pc = std::make_unique<Pc>(SettingsFromEnvironment());
+  return *pc;
+}
+
+Pc& Reset(const Settings& settings) {
+  std::unique_ptr<Pc>& pc = Current();
+  pc.reset();
+  pc = std::make_unique<Pc>(settings);
+  return *pc;
+}
+
+}  // namespace machine

@@ -1,0 +1,107 @@
+// The emulated PC: linear memory, descriptor table, DPMI host, runtime services, ports,
+// real-mode interrupts, keyboard BIOS, the video card and the presenter of its display.
+// One machine exists per process; tests replace it with Reset().
+//
+// Linear address space:
+//   00000h-9FFFFh  conventional memory (programs' real-mode blocks from 20000h)
+//   A0000h-AFFFFh  the VGA window (video memory at window A's position for writes and at
+//                  the read window's position for reads)
+//   C0000h-C7FFFh  video BIOS ROM (mode list, OEM strings)
+//   F0000h-FFFFFh  system ROM (the VBE window routine's entry point)
+//   100000h-...    extended memory: the runtime's global blocks
+//   physical devices (the linear frame buffer) appear where 0800h maps them
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "machine/descriptor_table.h"
+#include "machine/display/frame.h"
+#include "machine/faults.h"
+#include "machine/keyboard_bios.h"
+#include "machine/linear_memory.h"
+#include "machine/ports.h"
+#include "machine/real_mode.h"
+#include "machine/runtime_memory.h"
+#include "machine/settings.h"
+
+namespace machine {
+
+class Presenter;
+
+constexpr uint32_t kConventionalSize = 0xA0000;
+constexpr uint32_t kVgaWindowBase = 0xA0000;
+constexpr uint32_t kVideoRomBase = 0xC0000;
+constexpr uint32_t kVideoRomSize = 0x8000;
+constexpr uint32_t kSystemRomBase = 0xF0000;
+constexpr uint32_t kSystemRomSize = 0x10000;
+
+// Memory that 0800h can map: a device at a physical address (the linear frame buffer).
+struct PhysicalDevice {
+  uint32_t physical;
+  uint32_t size;
+  uint8_t* host;
+};
+
+// The video card installs itself through this (machine/video.h); it stays alive with the Pc.
+class VideoDevice {
+ public:
+  virtual ~VideoDevice() = default;
+  virtual Frame VisibleFrame() = 0;
+};
+
+class Pc {
+ public:
+  explicit Pc(const Settings& settings);
+  ~Pc();
+  Pc(const Pc&) = delete;
+  Pc& operator=(const Pc&) = delete;
+
+  Settings settings;
+  Faults faults;
+  LinearMemory memory;
+  DescriptorTable descriptors;
+  RuntimeMemory runtime{*this};
+  Ports ports;
+  RealModeServices realMode;
+  KeyboardBios keyboard{*this};
+  std::vector<PhysicalDevice> physicalDevices;
+  std::map<uint16_t, uint16_t> segmentSelectors;  // made by 0002h, one per segment
+  std::unique_ptr<VideoDevice> video;
+
+  // Host bytes of [offset, offset + length) through a selector; a protection fault when the
+  // selector is not valid for the access or the range passes its limit.
+  uint8_t* Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access);
+  // The last valid offset of a selector (0 for an invalid one).
+  uint32_t Limit(uint16_t selector);
+  bool ValidSelector(uint16_t selector);
+  // Far call of code at selector:offset; a protection fault when no routine is there.
+  void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers);
+  // Host bytes of conventional or ROM memory at a real-mode segment:offset, or nullptr.
+  uint8_t* RealModeBytes(uint16_t segment, uint16_t offset, uint32_t length);
+
+  Frame VisibleFrame();
+  Presenter& presenter();
+  void SetPresenter(std::unique_ptr<Presenter> presenter);
+
+  RamRegion* conventional() { return conventional_; }
+  RamRegion* videoRom() { return videoRom_; }
+  RamRegion* systemRom() { return systemRom_; }
+
+ private:
+  RamRegion* conventional_ = nullptr;
+  RamRegion* videoRom_ = nullptr;
+  RamRegion* systemRom_ = nullptr;
+  std::unique_ptr<Presenter> presenter_;
+};
+
+// The machine of this process, made from the environment's settings on first use.
+Pc& ThePc();
+// Replaces the machine with a new one (tests); returns it.
+Pc& Reset(const Settings& settings = Settings{});
+
+}  // namespace machine

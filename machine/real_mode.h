@@ -1,0 +1,72 @@
+// Real-mode services of the emulated PC: the 50-byte register block that simulated
+// interrupts take, interrupt handlers (10h video BIOS, 16h keyboard BIOS) and routines in
+// ROM that protected-mode code far-calls through a code selector.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace machine {
+
+#pragma pack(push, 1)
+// The register block of the simulate-real-mode-interrupt function:
+// EDI, ESI, EBP, reserved, EBX, EDX, ECX, EAX (32-bit), then flags, ES, DS, FS, GS, IP,
+// CS, SP, SS (16-bit).
+struct RealModeBlock {
+  uint32_t edi, esi, ebp, reserved, ebx, edx, ecx, eax;
+  uint16_t flags, es, ds, fs, gs, ip, cs, sp, ss;
+
+  uint16_t ax() const { return uint16_t(eax); }
+  uint16_t bx() const { return uint16_t(ebx); }
+  uint16_t cx() const { return uint16_t(ecx); }
+  uint16_t dx() const { return uint16_t(edx); }
+  uint16_t di() const { return uint16_t(edi); }
+  uint8_t ah() const { return uint8_t(eax >> 8); }
+  uint8_t al() const { return uint8_t(eax); }
+  uint8_t bh() const { return uint8_t(ebx >> 8); }
+  uint8_t bl() const { return uint8_t(ebx); }
+  void set_ax(uint16_t v) { eax = (eax & 0xFFFF0000u) | v; }
+  void set_bx(uint16_t v) { ebx = (ebx & 0xFFFF0000u) | v; }
+  void set_cx(uint16_t v) { ecx = (ecx & 0xFFFF0000u) | v; }
+  void set_dx(uint16_t v) { edx = (edx & 0xFFFF0000u) | v; }
+  void set_al(uint8_t v) { eax = (eax & 0xFFFFFF00u) | v; }
+  void set_ah(uint8_t v) { eax = (eax & 0xFFFF00FFu) | uint32_t(v) << 8; }
+};
+#pragma pack(pop)
+static_assert(sizeof(RealModeBlock) == 50);
+static_assert(offsetof(RealModeBlock, eax) == 28);
+static_assert(offsetof(RealModeBlock, flags) == 32);
+static_assert(offsetof(RealModeBlock, es) == 34);
+static_assert(offsetof(RealModeBlock, ss) == 48);
+
+constexpr uint16_t kCarryFlag = 0x0001;
+constexpr uint16_t kZeroFlag = 0x0040;
+
+// Registers passed to and returned by a far-called ROM routine.
+struct FarCallRegisters {
+  uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+
+class RealModeServices {
+ public:
+  using Interrupt = std::function<void(RealModeBlock&)>;
+  using Routine = std::function<void(FarCallRegisters&)>;
+
+  void SetInterrupt(uint8_t vector, Interrupt handler) { interrupts_[vector] = std::move(handler); }
+  // Runs the handler of the vector; a vector without one returns at once (an IRET).
+  void Call(uint8_t vector, RealModeBlock& block);
+
+  // Registers a routine at a linear address (segment * 16 + offset of its entry point).
+  void SetRoutine(uint32_t linear, Routine routine) { routines_[linear] = std::move(routine); }
+  void ClearRoutine(uint32_t linear) { routines_.erase(linear); }
+  // The routine at a linear address, or nullptr.
+  const Routine* RoutineAt(uint32_t linear) const;
+
+ private:
+  std::map<uint8_t, Interrupt> interrupts_;
+  std::map<uint32_t, Routine> routines_;
+};
+
+}  // namespace machine

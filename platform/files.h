@@ -1,0 +1,69 @@
+// The runtime's file and console services. Raw files move bytes (record size 1); checked
+// operations end the program with the input/output error report when they fail, the
+// "Some" variants report how many bytes moved instead.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace glyf {
+
+struct File {
+  int fd = -1;
+  std::string name;
+  bool IsOpen() const { return fd >= 0; }
+};
+
+// True when a regular file of that name exists (the name unchanged, no search path; a
+// directory does not count).
+bool FileExists(const std::string& name);
+
+// Checked: an error ends the program through IoErrorReport.
+void OpenForRead(File& file, const std::string& name);
+void OpenForReadWrite(File& file, const std::string& name);
+void Seek(File& file, uint32_t position);
+void SeekEnd(File& file);
+void ReadExact(File& file, void* buffer, uint32_t count);  // a short read is an error
+void WriteExact(File& file, const void* buffer, uint32_t count);
+void Close(File& file);
+
+// Creates an empty file (replacing nothing: the caller tests FileExists first); false when
+// it cannot be created. Not fatal.
+bool TryCreate(File& file, const std::string& name);
+// Reads or writes up to count bytes; the bytes moved (a short count at the end of a file is
+// not an error; a failing device is).
+uint32_t ReadSome(File& file, void* buffer, uint32_t count);
+uint32_t WriteSome(File& file, const void* buffer, uint32_t count);
+
+// Text files read line by line. Opening never fails by itself: a file that cannot be
+// opened or read ends the program at the first end-of-file test or read.
+struct TextFile {
+  std::FILE* stream = nullptr;
+  std::string name;
+  int openError = 0;
+};
+void OpenText(TextFile& file, const std::string& name);
+bool EndOfText(TextFile& file);
+// Reads one line, keeping at most maxLength characters (the rest of the line is skipped).
+std::string ReadTextLine(TextFile& file, size_t maxLength = 255);
+void CloseText(TextFile& file);
+
+// Standard output.
+void WriteLine(std::string_view line);
+
+// The exit chain: at program end the runtime calls ExitProc while it is set, clearing it
+// before each call, so every procedure restores the one it displaced.
+using ExitProcedure = void (*)();
+extern ExitProcedure ExitProc;
+void RunExitChain();
+// Ends the program with an exit code, running the exit chain.
+[[noreturn]] void ExitProgram(int code);
+
+// The input/output error report: one line on standard error naming the error and the
+// file, then the program ends with exit code 2.
+constexpr int kIoErrorExitCode = 2;
+[[noreturn]] void IoErrorReport(std::string_view what, std::string_view fileName);
+
+}  // namespace glyf
