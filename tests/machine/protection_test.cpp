@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "machine/dpmi_host.h"
+#include "machine/pc.h"
+#include "platform/dpmi.h"
+#include "platform/runtime.h"
+#include "support/machine_test.h"
+
+namespace glyf {
+namespace {
+
+using test::FaultRaised;
+using test::MachineTest;
+
+class ProtectionTest : public MachineTest {};
+
+TEST(ProtectionFault, EndsTheProgramNamingSelectorAndOffset) {
+  EXPECT_EXIT(
+      {
+        machine::Reset();
+        machine::SetFaultHandler(nullptr);
+        uint16_t sel = CreateSelector(0x100000, 16);
+        ReadBytes(sel, 16, 1);
+      },
+      testing::ExitedWithCode(13),
+      "general protection fault: selector [0-9A-F]{4}h offset 00000010h");
+}
+
+TEST_F(ProtectionTest, SelectorsAreCheckedForValidityRightsAndLimit) {
+  EXPECT_THROW(ReadBytes(0, 0, 1), FaultRaised);
+  EXPECT_THROW(ReadBytes(0x1234, 0, 1), FaultRaised);
+  uint16_t data = AllocSelector();
+  ASSERT_TRUE(SetSelectorBase(data, 0x20000));
+  ASSERT_TRUE(SetSelectorLimit(data, 0xFF));
+  EXPECT_NO_THROW(WriteBytes(data, 0xFF, 1));
+  EXPECT_THROW(WriteBytes(data, 0xFF, 2), FaultRaised);
+  uint16_t code = CreateCodeAlias(data);
+  ASSERT_NE(code, 0);
+  EXPECT_NO_THROW(ReadBytes(code, 0, 1));
+  EXPECT_THROW(WriteBytes(code, 0, 1), FaultRaised);  // code is not writable
+  FreeSelector(data);
+  EXPECT_THROW(ReadBytes(data, 0, 1), FaultRaised);  // freed
+}
+
+TEST_F(ProtectionTest, FarCallReachesOnlyRegisteredRoutines) {
+  int calls = 0;
+  pc().realMode.SetRoutine(0xF1320, [&](machine::FarCallRegisters& r) {
+    ++calls;
+    r.ax = 0x004F;
+  });
+  uint16_t data = AllocSelector();
+  SetSelectorBase(data, 0xF0000);
+  SetSelectorLimit(data, 0xFFFF);
+  uint16_t code = CreateCodeAlias(data);
+  FarCallRegisters r;
+  FarCall(code, 0x1320, r);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(r.ax, 0x004F);
+  EXPECT_THROW(FarCall(code, 0x1321, r), FaultRaised);
+  EXPECT_THROW(FarCall(data, 0x1320, r), FaultRaised);  // data is not code
+}
+
+TEST_F(ProtectionTest, DpmiServicesAnswerAsRelied) {
+  EXPECT_EQ(AllocateDescriptors(0), 0);
+  uint16_t a = SegmentToSelector(0xA000);
+  EXPECT_EQ(SegmentToSelector(0xA000), a);  // one selector per segment
+  EXPECT_EQ(SelectorBase(a), 0xA0000u);
+  FarPtr p = RealToProtected(0xC000, 0x2EAB);
+  EXPECT_EQ(p.offset, 0x2EAB);
+  EXPECT_EQ(SelectorBase(p.selector), 0xC0000u);
+
+  uint16_t d = AllocateDescriptors(3);
+  ASSERT_NE(d, 0);
+  EXPECT_EQ(AccessRights(d) & 0xFF, 0xF2);  // present writable data, privilege 3
+  EXPECT_TRUE(SetAccessRights(d, (AccessRights(d) & 0xFF70) | 0x0093));
+  EXPECT_EQ(AccessRights(d) & 0xFF, 0xF3);
+  EXPECT_FALSE(SetAccessRights(0, 0x93));
+  uint8_t buf[8] = {};
+  EXPECT_FALSE(SetDescriptor(0, buf));
+  EXPECT_EQ(AccessRights(0x1234), 0);
+
+  pc().faults.failNextDescriptorCall = true;
+  EXPECT_EQ(AllocateDescriptors(1), 0);
+  pc().faults.failNextDescriptorCall = true;
+  EXPECT_EQ(CreateSelector(0, 10), 0);
+  EXPECT_NE(CreateSelector(0, 10), 0);
+}
+
+TEST_F(ProtectionTest, ConventionalMemoryGivesSelectorAndSegment) {
+  ConventionalBlock b = AllocConventional(514);
+  ASSERT_NE(b.selector, 0);
+  EXPECT_EQ(SelectorBase(b.selector), uint32_t(b.segment) * 16);
+  EXPECT_EQ(SegmentLimit(b.selector), 513u);
+  ConventionalBlock c = AllocConventional(512);
+  EXPECT_GE(c.segment, b.segment + 33);  // 514 bytes take 33 paragraphs
+  EXPECT_TRUE(FreeConventional(b.selector));
+  EXPECT_FALSE(FreeConventional(b.selector));
+  pc().faults.noConventionalMemory = true;
+  EXPECT_EQ(AllocConventional(16).selector, 0);
+}
+
+TEST_F(ProtectionTest, PhysicalMappingOnlyOfDevices) {
+  static uint8_t device[8192];
+  pc().physicalDevices.push_back(machine::PhysicalDevice{0xC0000000, sizeof device, device});
+  uint32_t linear = MapPhysical(0xC0000000, 8192);
+  ASSERT_NE(linear, 0u);
+  uint16_t sel = CreateSelector(linear, 8192);
+  *WriteBytes(sel, 8191, 1) = 9;
+  EXPECT_EQ(device[8191], 9);
+  EXPECT_EQ(MapPhysical(0xD0000000, 16), 0u);
+  pc().faults.failPhysicalMapping = true;
+  EXPECT_EQ(MapPhysical(0xC0000000, 8192), 0u);
+}
+
+}  // namespace
+}  // namespace glyf
