@@ -30,12 +30,16 @@ TEST_F(ScreenObjectTest, ConstructedSurfaceIsEmpty) {
 }
 
 // The fields keep their order and widths: the row table first, the palette last.
-TEST(ScreenLayout, FieldsInOrder) {
-  EXPECT_LT(offsetof(Screen, rows), offsetof(Screen, width));
-  EXPECT_EQ(offsetof(Screen, height) - offsetof(Screen, width), 2u);
-  EXPECT_EQ(offsetof(Screen, kind) - offsetof(Screen, maxY), 2u);
-  EXPECT_LT(offsetof(Screen, baseOffset), offsetof(Screen, palette));
-  EXPECT_EQ(sizeof(Screen::rows), 4096u * 4);
+TEST_F(ScreenObjectTest, FieldsInOrder) {
+  Screen s;
+  auto at = [&](const void* field) {
+    return static_cast<const char*>(field) - reinterpret_cast<const char*>(&s.rows);
+  };
+  EXPECT_EQ(at(&s.width), 4096 * 4);
+  EXPECT_EQ(at(&s.height), at(&s.width) + 2);
+  EXPECT_EQ(at(&s.maxY), at(&s.width) + 6);
+  EXPECT_EQ(at(&s.kind), at(&s.width) + 8);
+  EXPECT_LT(at(&s.baseOffset), at(&s.palette));
   EXPECT_EQ(sizeof(Screen::palette), 768u);
 }
 
