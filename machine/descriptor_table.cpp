@@ -2,7 +2,9 @@
 
 namespace machine {
 
-DescriptorTable::DescriptorTable() { used_[0] = true; }  // the null selector
+DescriptorTable::DescriptorTable() {
+  used_[0] = true;
+}  // the null selector
 
 uint16_t DescriptorTable::Allocate(uint16_t count) {
   if (count == 0) return 0;

@@ -9,11 +9,11 @@ namespace machine {
 
 // Failures a test can ask for; each one-shot flag clears itself when it fires.
 struct Faults {
-  bool refuseNextAllocation = false;   // the next global block allocation fails
-  bool nextHugeNotContiguous = false;  // the next block over 64 KB gets a piece out of line
-  bool noConventionalMemory = false;   // every conventional-memory allocation fails (sticky)
-  bool failNextDescriptorCall = false; // the next DPMI descriptor function sets carry
-  bool failPhysicalMapping = false;    // every 0800h mapping fails (sticky)
+  bool refuseNextAllocation = false;    // the next global block allocation fails
+  bool nextHugeNotContiguous = false;   // the next block over 64 KB gets a piece out of line
+  bool noConventionalMemory = false;    // every conventional-memory allocation fails (sticky)
+  bool failNextDescriptorCall = false;  // the next DPMI descriptor function sets carry
+  bool failPhysicalMapping = false;     // every 0800h mapping fails (sticky)
 };
 
 // Called with a one-line message on a protection fault; must not return (it may throw).

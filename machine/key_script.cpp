@@ -13,18 +13,17 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamed[] = {
-    {"esc", 0x011B},   {"enter", 0x1C0D}, {"space", 0x3920}, {"tab", 0x0F09},
-    {"backspace", 0x0E08}, {"comma", 0x332C}, {"up", 0x4800}, {"down", 0x5000},
-    {"left", 0x4B00},  {"right", 0x4D00}, {"home", 0x4700},  {"end", 0x4F00},
-    {"pgup", 0x4900},  {"pgdn", 0x5100},  {"f1", 0x3B00},    {"f2", 0x3C00},
-    {"f3", 0x3D00},    {"f4", 0x3E00},    {"f5", 0x3F00},    {"f6", 0x4000},
-    {"f7", 0x4100},    {"f8", 0x4200},    {"f9", 0x4300},    {"f10", 0x4400},
+    {"esc", 0x011B},       {"enter", 0x1C0D}, {"space", 0x3920}, {"tab", 0x0F09},
+    {"backspace", 0x0E08}, {"comma", 0x332C}, {"up", 0x4800},    {"down", 0x5000},
+    {"left", 0x4B00},      {"right", 0x4D00}, {"home", 0x4700},  {"end", 0x4F00},
+    {"pgup", 0x4900},      {"pgdn", 0x5100},  {"f1", 0x3B00},    {"f2", 0x3C00},
+    {"f3", 0x3D00},        {"f4", 0x3E00},    {"f5", 0x3F00},    {"f6", 0x4000},
+    {"f7", 0x4100},        {"f8", 0x4200},    {"f9", 0x4300},    {"f10", 0x4400},
 };
 
 // Scan codes of the main block of a US keyboard, for the characters that have one.
 uint8_t ScanCodeOf(char c) {
-  static const char* const kRows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
-                                      "zxcvbnm,./"};
+  static const char* const kRows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`", "zxcvbnm,./"};
   static const uint8_t kFirst[] = {0x02, 0x10, 0x1E, 0x2C};
   static const char* const kShifted[] = {"!@#$%^&*()_+", "QWERTYUIOP{}", "ASDFGHJKL:\"~",
                                          "ZXCVBNM<>?"};
@@ -50,8 +49,8 @@ KeyScript::KeyScript(const std::string& script) {
   size_t start = 0;
   while (start <= script.size() && !script.empty()) {
     size_t comma = script.find(',', start);
-    std::string name = script.substr(start, comma == std::string::npos ? std::string::npos
-                                                                       : comma - start);
+    std::string name =
+        script.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (!name.empty()) {
       std::optional<uint16_t> key = KeyFromName(name);
       if (!key) {

@@ -7,9 +7,13 @@ namespace machine {
 
 namespace {
 
-bool EnhancedOnly(uint16_t key) { return (key >> 8) > 0x84; }
+bool EnhancedOnly(uint16_t key) {
+  return (key >> 8) > 0x84;
+}
 
-uint16_t Plain(uint16_t key) { return (key & 0xFF) == 0xE0 && (key >> 8) ? key & 0xFF00 : key; }
+uint16_t Plain(uint16_t key) {
+  return (key & 0xFF) == 0xE0 && (key >> 8) ? key & 0xFF00 : key;
+}
 
 }  // namespace
 
@@ -20,13 +24,16 @@ bool KeyboardBios::Store(uint16_t key) {
 }
 
 bool KeyboardBios::PeekPlain(uint16_t& key) {
-  while (!buffer_.empty() && EnhancedOnly(buffer_.front())) buffer_.pop_front();
+  while (!buffer_.empty() && EnhancedOnly(buffer_.front()))
+    buffer_.pop_front();
   if (buffer_.empty()) return false;
   key = Plain(buffer_.front());
   return true;
 }
 
-uint16_t KeyboardBios::WaitForKey() { return pc_.presenter().WaitForKey(); }
+uint16_t KeyboardBios::WaitForKey() {
+  return pc_.presenter().WaitForKey();
+}
 
 void KeyboardBios::PollPresenter() {
   if (std::optional<uint16_t> key = pc_.presenter().PollKey()) buffer_.push_back(*key);
@@ -36,7 +43,8 @@ void KeyboardBios::Interrupt(RealModeBlock& b) {
   uint16_t key = 0;
   switch (b.ah()) {
     case 0x00:  // wait for a key and read it
-      while (!PeekPlain(key)) buffer_.push_back(WaitForKey());
+      while (!PeekPlain(key))
+        buffer_.push_back(WaitForKey());
       buffer_.pop_front();
       b.set_ax(key);
       break;

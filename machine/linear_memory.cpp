@@ -11,7 +11,9 @@ Region* LinearMemory::Map(std::unique_ptr<Region> region) {
   return raw;
 }
 
-void LinearMemory::Unmap(uint32_t base) { regions_.erase(base); }
+void LinearMemory::Unmap(uint32_t base) {
+  regions_.erase(base);
+}
 
 Region* LinearMemory::Find(uint32_t linear, uint32_t length) {
   auto it = regions_.upper_bound(linear);

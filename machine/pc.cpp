@@ -18,8 +18,8 @@ uint8_t emptyAccess[4];
 }  // namespace
 
 Pc::Pc(const Settings& s) : settings(s) {
-  conventional_ = static_cast<RamRegion*>(
-      memory.Map(std::make_unique<RamRegion>(0, kConventionalSize, 0x00)));
+  conventional_ =
+      static_cast<RamRegion*>(memory.Map(std::make_unique<RamRegion>(0, kConventionalSize, 0x00)));
   videoRom_ = static_cast<RamRegion*>(
       memory.Map(std::make_unique<RamRegion>(kVideoRomBase, kVideoRomSize, 0xFF)));
   systemRom_ = static_cast<RamRegion*>(
@@ -30,7 +30,9 @@ Pc::Pc(const Settings& s) : settings(s) {
 
 Pc::~Pc() = default;
 
-bool Pc::ValidSelector(uint16_t selector) { return descriptors.Get(selector) != nullptr; }
+bool Pc::ValidSelector(uint16_t selector) {
+  return descriptors.Get(selector) != nullptr;
+}
 
 uint32_t Pc::Limit(uint16_t selector) {
   Descriptor* d = descriptors.Get(selector);
@@ -68,14 +70,18 @@ uint8_t* Pc::RealModeBytes(uint16_t segment, uint16_t offset, uint32_t length) {
   return memory.Host(uint32_t(segment) * 16 + offset, length, Access::ReadWrite);
 }
 
-Frame Pc::VisibleFrame() { return video ? video->VisibleFrame() : Frame{}; }
+Frame Pc::VisibleFrame() {
+  return video ? video->VisibleFrame() : Frame{};
+}
 
 Presenter& Pc::presenter() {
   if (!presenter_) presenter_ = MakePresenter(settings);
   return *presenter_;
 }
 
-void Pc::SetPresenter(std::unique_ptr<Presenter> p) { presenter_ = std::move(p); }
+void Pc::SetPresenter(std::unique_ptr<Presenter> p) {
+  presenter_ = std::move(p);
+}
 
 Pc& ThePc() {
   std::unique_ptr<Pc>& pc = Current();

@@ -12,10 +12,12 @@ constexpr uint32_t kPage = 0x1000;
 uint32_t RuntimeMemory::FindLinearGap(uint32_t size) const {
   uint64_t candidate = kExtendedBase;
   std::map<uint32_t, uint32_t> used;  // base -> size
-  for (const auto& [handle, b] : blocks_) used[b.base] = b.size;
+  for (const auto& [handle, b] : blocks_)
+    used[b.base] = b.size;
   for (const auto& [base, length] : used) {
     if (candidate + size <= base) break;
-    candidate = std::max<uint64_t>(candidate, (uint64_t(base) + length + kPage - 1) / kPage * kPage);
+    candidate =
+        std::max<uint64_t>(candidate, (uint64_t(base) + length + kPage - 1) / kPage * kPage);
   }
   if (candidate + size > uint64_t(kExtendedBase) + kExtendedSize) return 0;
   return uint32_t(candidate);
@@ -87,9 +89,13 @@ uint16_t RuntimeMemory::HandleOf(uint16_t selector) const {
   return 0;
 }
 
-uint16_t RuntimeMemory::AllocSelector() { return pc_.descriptors.Allocate(1); }
+uint16_t RuntimeMemory::AllocSelector() {
+  return pc_.descriptors.Allocate(1);
+}
 
-bool RuntimeMemory::FreeSelector(uint16_t selector) { return pc_.descriptors.Free(selector); }
+bool RuntimeMemory::FreeSelector(uint16_t selector) {
+  return pc_.descriptors.Free(selector);
+}
 
 bool RuntimeMemory::SetSelectorBase(uint16_t selector, uint32_t base) {
   Descriptor* d = pc_.descriptors.Get(selector);
@@ -126,7 +132,8 @@ ConventionalAllocation RuntimeMemory::AllocConventional(uint32_t bytes) {
   uint16_t count = uint16_t((bytes + 15) / 16);
   uint32_t candidate = kFirstFreeParagraph;
   std::map<uint16_t, uint16_t> used;  // segment -> paragraphs
-  for (const auto& [sel, p] : conventional_) used[p.segment] = p.count;
+  for (const auto& [sel, p] : conventional_)
+    used[p.segment] = p.count;
   for (const auto& [segment, n] : used) {
     if (candidate + count <= segment) break;
     candidate = std::max<uint32_t>(candidate, uint32_t(segment) + n);

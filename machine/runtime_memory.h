@@ -3,9 +3,9 @@
 // code aliases, and conventional memory with a paragraph allocator.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <map>
 
 namespace machine {

@@ -25,6 +25,8 @@ Settings SettingsFromEnvironment() {
   return s;
 }
 
-std::string ProgramName() { return program_invocation_short_name; }
+std::string ProgramName() {
+  return program_invocation_short_name;
+}
 
 }  // namespace machine

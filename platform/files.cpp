@@ -35,8 +35,12 @@ bool FileExists(const std::string& name) {
   return !name.empty() && ::stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void OpenForRead(File& file, const std::string& name) { OpenWith(file, name, O_RDONLY); }
-void OpenForReadWrite(File& file, const std::string& name) { OpenWith(file, name, O_RDWR); }
+void OpenForRead(File& file, const std::string& name) {
+  OpenWith(file, name, O_RDONLY);
+}
+void OpenForReadWrite(File& file, const std::string& name) {
+  OpenWith(file, name, O_RDWR);
+}
 
 bool TryCreate(File& file, const std::string& name) {
   if (file.IsOpen()) ::close(file.fd);

@@ -7,8 +7,12 @@ namespace glyf {
 KeyReadyFunction KeyReadyRoutine = BiosKeyReady;
 GetKeyFunction GetKeyRoutine = BiosGetKey;
 
-bool KeyReady() { return KeyReadyRoutine(); }
-uint8_t GetKey() { return GetKeyRoutine(); }
+bool KeyReady() {
+  return KeyReadyRoutine();
+}
+uint8_t GetKey() {
+  return GetKeyRoutine();
+}
 
 bool BiosKeyReady() {
   RealModeRegisters r{};

@@ -75,13 +75,15 @@ void FillLarge(LargePtr dest, uint32_t count, uint8_t value) {
 void FillLargeWords(LargePtr dest, uint32_t count, uint16_t value) {
   if (count == 0) return;
   uint8_t* to = WriteBytes(dest.selector, dest.offset, count * 2);
-  for (uint32_t i = 0; i < count; ++i) std::memcpy(to + 2 * i, &value, 2);
+  for (uint32_t i = 0; i < count; ++i)
+    std::memcpy(to + 2 * i, &value, 2);
 }
 
 void FillLargeDwords(LargePtr dest, uint32_t count, uint32_t value) {
   if (count == 0) return;
   uint8_t* to = WriteBytes(dest.selector, dest.offset, count * 4);
-  for (uint32_t i = 0; i < count; ++i) std::memcpy(to + 4 * i, &value, 4);
+  for (uint32_t i = 0; i < count; ++i)
+    std::memcpy(to + 4 * i, &value, 4);
 }
 
 namespace {

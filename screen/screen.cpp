@@ -12,7 +12,13 @@ const bool kStarted = (LibraryStartup(), true);
 }  // namespace
 
 Screen::Screen()
-    : width(0), height(0), maxX(0), maxY(0), kind(None), bitsPerPixel(0), selector(0),
+    : width(0),
+      height(0),
+      maxX(0),
+      maxY(0),
+      kind(None),
+      bitsPerPixel(0),
+      selector(0),
       baseOffset(0) {
   std::memset(rows, 0, sizeof rows);
   (void)kStarted;

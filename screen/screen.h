@@ -41,48 +41,48 @@ class Screen {
   bool AllocBuffer(uint16_t width, uint16_t height);
 
   // The table of virtual operations, slots 0 to 31.
-  virtual void Arc(int16_t cx, int16_t cy, uint16_t radius, uint16_t startAngle,
-                   uint16_t endAngle, int32_t colour);                          // 0
+  virtual void Arc(int16_t cx, int16_t cy, uint16_t radius, uint16_t startAngle, uint16_t endAngle,
+                   int32_t colour);                                                  // 0
   virtual void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour);  // 1
-  virtual int32_t SpriteSize(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);   // 2
+  virtual int32_t SpriteSize(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2);    // 2
   virtual void BSpline(uint16_t count, const Point* points, uint16_t steps,
-                       int32_t colour);                                          // 3
+                       int32_t colour);                                         // 3
   virtual void Circle(int16_t cx, int16_t cy, int16_t radius, int32_t colour);  // 4
-  virtual void Clear(int32_t colour);                                            // 5
-  virtual void CopyRect(int16_t x, int16_t y, Screen& source, int16_t x1, int16_t y1,
-                        int16_t x2, int16_t y2);                                 // 6
+  virtual void Clear(int32_t colour);                                           // 5
+  virtual void CopyRect(int16_t x, int16_t y, Screen& source, int16_t x1, int16_t y1, int16_t x2,
+                        int16_t y2);  // 6
   virtual void Bezier(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
                       int16_t x3, int16_t y3, uint16_t steps, int32_t colour);  // 7
-  virtual void QuadCurve(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2,
-                         int16_t y2, uint16_t steps, int32_t colour);           // 8
-  virtual void Polygon(uint16_t count, const Point* points, int32_t colour);     // 9
-  virtual int32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);     // 10
+  virtual void QuadCurve(int16_t x0, int16_t y0, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+                         uint16_t steps, int32_t colour);                           // 8
+  virtual void Polygon(uint16_t count, const Point* points, int32_t colour);        // 9
+  virtual int32_t ImageSize(int16_t x1, int16_t y1, int16_t x2, int16_t y2);        // 10
   virtual void FillCircle(int16_t cx, int16_t cy, int16_t radius, int32_t colour);  // 11
   virtual void FillPolygon(uint16_t count, const Point* points, int32_t colour);    // 12
   virtual void CopyScreen(Screen& source);                                          // 13
   virtual void GetSprite(uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
-                         LargePtr sprite);                                          // 14
+                         LargePtr sprite);                                                // 14
   virtual void GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, LargePtr image);  // 15
-  virtual int32_t GetPixel(int16_t x, int16_t y);                                   // 16
-  virtual void HLine(int16_t x1, int16_t x2, int16_t y, int32_t colour);            // 17
-  virtual void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour);  // 18
-  virtual void PutSprite(int16_t x, int16_t y, LargePtr sprite);                    // 19
-  virtual void PutImage(int16_t x, int16_t y, LargePtr image);                      // 20
-  virtual void PutPixel(int16_t x, int16_t y, int32_t colour);                      // 21
-  virtual void RawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour);  // 22
+  virtual int32_t GetPixel(int16_t x, int16_t y);                                         // 16
+  virtual void HLine(int16_t x1, int16_t x2, int16_t y, int32_t colour);                  // 17
+  virtual void Line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour);      // 18
+  virtual void PutSprite(int16_t x, int16_t y, LargePtr sprite);                          // 19
+  virtual void PutImage(int16_t x, int16_t y, LargePtr image);                            // 20
+  virtual void PutPixel(int16_t x, int16_t y, int32_t colour);                            // 21
+  virtual void RawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour);   // 22
   virtual void Rectangle(int16_t x1, int16_t y1, int16_t x2, int16_t y2,
-                         int32_t colour);                                           // 23
+                         int32_t colour);  // 23
   virtual void StretchRect(int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2, Screen& source,
-                           int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2);     // 24
-  virtual void VLine(int16_t x, int16_t y1, int16_t y2, int32_t colour);            // 25
+                           int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2);  // 24
+  virtual void VLine(int16_t x, int16_t y1, int16_t y2, int32_t colour);         // 25
   // Destroy: releases an owned pixel block (selector becomes 0). Derived types run the
   // base Destroy first, then their own work.
-  virtual void Destroy();                                                           // 26
+  virtual void Destroy();                                                                // 26
   virtual void SetView(Screen& source, int16_t x1, int16_t y1, int16_t x2, int16_t y2);  // 27
-  virtual void FlipVertical();                                                      // 28
-  virtual void FlipHorizontal();                                                    // 29
+  virtual void FlipVertical();                                                           // 28
+  virtual void FlipHorizontal();                                                         // 29
   virtual void GetPaletteEntry(uint8_t index, uint8_t& red, uint8_t& green,
-                               uint8_t& blue);                                      // 30
+                               uint8_t& blue);                                            // 30
   virtual void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);  // 31
 
   // The language's own destructor releases nothing: Destroy does, explicitly.

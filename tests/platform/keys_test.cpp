@@ -42,9 +42,9 @@ TEST(KeyScript, NamesBecomeBiosKeys) {
   struct Case {
     const char* name;
     uint16_t key;
-  } cases[] = {{"esc", 0x011B}, {"enter", 0x1C0D}, {"space", 0x3920}, {"up", 0x4800},
-               {"down", 0x5000}, {"left", 0x4B00}, {"right", 0x4D00}, {"f1", 0x3B00},
-               {"f10", 0x4400},  {"a", 0x1E61},    {"A", 0x1E41},     {"1", 0x0231}};
+  } cases[] = {{"esc", 0x011B},  {"enter", 0x1C0D}, {"space", 0x3920}, {"up", 0x4800},
+               {"down", 0x5000}, {"left", 0x4B00},  {"right", 0x4D00}, {"f1", 0x3B00},
+               {"f10", 0x4400},  {"a", 0x1E61},     {"A", 0x1E41},     {"1", 0x0231}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(machine::KeyFromName(c.name).has_value());

@@ -96,12 +96,15 @@ TEST_F(LargeBlockTest, FillsAndMovesWriteExactlyTheirBytes) {
   MoveLarge(LargePtr{1, sel}, LargePtr{40, sel}, 6);
   const uint8_t* p = ReadBytes(sel, 0, 64);
   std::vector<uint8_t> want(64, 0);
-  for (int i = 0; i < 3; ++i) want[1 + 2 * i] = 0x34, want[2 + 2 * i] = 0x12;
+  for (int i = 0; i < 3; ++i)
+    want[1 + 2 * i] = 0x34, want[2 + 2 * i] = 0x12;
   for (int i = 0; i < 2; ++i)
     want[10 + 4 * i] = 0xDD, want[11 + 4 * i] = 0xCC, want[12 + 4 * i] = 0xBB,
-                 want[13 + 4 * i] = 0xAA;
-  for (int i = 20; i < 27; ++i) want[i] = 0xEE;
-  for (int i = 0; i < 6; ++i) want[40 + i] = want[1 + i];
+                  want[13 + 4 * i] = 0xAA;
+  for (int i = 20; i < 27; ++i)
+    want[i] = 0xEE;
+  for (int i = 0; i < 6; ++i)
+    want[40 + i] = want[1 + i];
   EXPECT_EQ(std::vector<uint8_t>(p, p + 64), want);
 }
 
@@ -114,7 +117,8 @@ class LargeFileTest : public LargeBlockTest {
   void TearDown() override { std::remove(path_.c_str()); }
   void WriteFile(size_t size) {
     std::FILE* f = std::fopen(path_.c_str(), "wb");
-    for (size_t i = 0; i < size; ++i) std::fputc(int(i * 7 % 251), f);
+    for (size_t i = 0; i < size; ++i)
+      std::fputc(int(i * 7 % 251), f);
     std::fclose(f);
   }
   std::string path_;
@@ -158,7 +162,8 @@ TEST_F(LargeFileTest, WriteLargeThenReadLargeRoundTrips) {
   AllocLarge(out, size);
   AllocLarge(in, size);
   uint8_t* p = WriteBytes(out, 0, size);
-  for (int32_t i = 0; i < size; ++i) p[i] = uint8_t(i ^ (i >> 8));
+  for (int32_t i = 0; i < size; ++i)
+    p[i] = uint8_t(i ^ (i >> 8));
   File f;
   ASSERT_TRUE(TryCreate(f, path_));
   int32_t done = 0;

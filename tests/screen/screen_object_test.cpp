@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/runtime.h"
 #include "screen/screen.h"
 #include "screen/span_table.h"
 #include "screen/startup.h"
-#include "platform/runtime.h"
 #include "support/machine_test.h"
 
 namespace glyf {
@@ -23,7 +23,8 @@ TEST_F(ScreenObjectTest, ConstructedSurfaceIsEmpty) {
   EXPECT_EQ(s.selector, 0);
   EXPECT_EQ(s.baseOffset, 0u);
   EXPECT_EQ(s.bitsPerPixel, 0);
-  for (uint32_t row : s.rows) ASSERT_EQ(row, 0u);
+  for (uint32_t row : s.rows)
+    ASSERT_EQ(row, 0u);
   s.PutPixel(0, 0, 5);  // no pixel memory: nothing happens, nothing faults
   EXPECT_EQ(s.GetPixel(0, 0), TransparentColour);
   s.Destroy();

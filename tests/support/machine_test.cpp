@@ -5,7 +5,9 @@
 namespace glyf::test {
 
 namespace {
-[[noreturn]] void ThrowFault(const std::string& message) { throw FaultRaised(message); }
+[[noreturn]] void ThrowFault(const std::string& message) {
+  throw FaultRaised(message);
+}
 }  // namespace
 
 machine::Pc& FreshMachine(const machine::Settings& settings) {
