@@ -1,0 +1,188 @@
+#include "screen/rasterize_edge.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "screen/clip_line.h"
+#include "screen/span_table.h"
+#include "support/machine_test.h"
+
+namespace glyf {
+namespace {
+
+using Pixel = std::pair<int, int>;  // (x, y)
+
+// Every pixel the generator hands out for the edge, in the order handed out.
+std::vector<Pixel> EdgePixels(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+  std::vector<Pixel> pixels;
+  WalkEdge(x1, y1, x2, y2, [&](int16_t major, int16_t minor) {
+    pixels.push_back(EdgeAxesExchanged ? Pixel{minor, major} : Pixel{major, minor});
+  });
+  return pixels;
+}
+
+struct EdgeCase {
+  const char* name;
+  int16_t x1, y1, x2, y2;
+  std::set<Pixel> pixels;
+};
+
+TEST(RasterizeEdgeTest, PixelSets) {
+  const EdgeCase cases[] = {
+      {"two pixels", 0, 0, 1, 0, {{0, 0}, {1, 0}}},
+      {"vertical", 0, 0, 0, 3, {{0, 0}, {0, 1}, {0, 2}, {0, 3}}},
+      {"3 by 1", 0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+      {"slope one half", 0, 0, 4, 2, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+      {"8 by 4",
+       0,
+       0,
+       8,
+       4,
+       {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 3}, {8, 4}}},
+      {"10 by 3",
+       0,
+       0,
+       10,
+       3,
+       {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 2}, {7, 2}, {8, 2}, {9, 3}, {10, 3}}},
+      {"minor decreasing",
+       0,
+       2,
+       7,
+       0,
+       {{0, 2}, {1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 0}, {7, 0}}},
+      {"minor decreasing, reversed",
+       7,
+       0,
+       0,
+       2,
+       {{0, 2}, {1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 0}, {7, 0}}},
+      {"steep", 0, 0, 2, 7, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}, {2, 6}, {2, 7}}},
+      {"diagonal reversed", 5, 5, 0, 0, {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
+      {"horizontal", 9, 4, 3, 4, {{3, 4}, {4, 4}, {5, 4}, {6, 4}, {7, 4}, {8, 4}, {9, 4}}},
+      {"single point", 6, 6, 6, 6, {{6, 6}}},
+  };
+  for (const EdgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<Pixel> pixels = EdgePixels(c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(std::set<Pixel>(pixels.begin(), pixels.end()), c.pixels);
+    EXPECT_EQ(pixels.size(), c.pixels.size());  // no pixel handed out twice
+  }
+}
+
+class SpanTableTest : public test::MachineTest {};
+
+// An entry that starts inverted takes its first x as both ends; later ones widen it.
+TEST_F(SpanTableTest, RecordSpanPointWidensTheRow) {
+  SpanTable[7] = SpanEntry{100, -100};
+  EdgeAxesExchanged = false;
+  RecordSpanPoint(12, 7);
+  EXPECT_EQ(SpanTable[7].left, 12);
+  EXPECT_EQ(SpanTable[7].right, 12);
+  RecordSpanPoint(3, 7);
+  RecordSpanPoint(20, 7);
+  RecordSpanPoint(10, 7);
+  EXPECT_EQ(SpanTable[7].left, 3);
+  EXPECT_EQ(SpanTable[7].right, 20);
+  EdgeAxesExchanged = true;  // (major, minor) = (row, x)
+  RecordSpanPoint(7, -4);
+  EXPECT_EQ(SpanTable[7].left, -4);
+  RecordSpanPoint(4096, 0);  // no such row: ignored
+  RecordSpanPoint(-1, 0);
+}
+
+// The slope test of a wide, flat edge overflows 16 bits; the edge must still keep to its
+// own row (here a single row) and record its whole width.
+TEST_F(SpanTableTest, WideEdgesKeepToTheirRows) {
+  const struct {
+    int16_t x1, y1, x2, y2;
+  } edges[] = {{0, 10, 16385, 10},
+               {-32768, 10, 32767, 12},
+               {32767, 4095, -32768, 4093},
+               {-32768, 0, 32767, 4095}};
+  for (const auto& e : edges) {
+    SCOPED_TRACE(testing::Message() << e.x1 << ',' << e.y1 << " - " << e.x2 << ',' << e.y2);
+    const int lo = std::min(e.y1, e.y2), hi = std::max(e.y1, e.y2);
+    for (int row = 0; row < kSpanRows; ++row)
+      SpanTable[row] = SpanEntry{32767, -32768};
+    RasterizeEdge(e.x1, e.y1, e.x2, e.y2);
+    for (int row = 0; row < kSpanRows; ++row) {
+      const bool touched = SpanTable[row].left <= SpanTable[row].right;
+      ASSERT_EQ(touched, row >= lo && row <= hi) << "row " << row;
+    }
+    int16_t left = 32767, right = -32768;
+    for (int row = lo; row <= hi; ++row) {
+      left = std::min(left, SpanTable[row].left);
+      right = std::max(right, SpanTable[row].right);
+    }
+    EXPECT_EQ(left, std::min(e.x1, e.x2));
+    EXPECT_EQ(right, std::max(e.x1, e.x2));
+  }
+}
+
+// An edge reaching rows outside the table records nothing rather than writing past it.
+TEST_F(SpanTableTest, EdgesOutsideTheTableRecordNothing) {
+  for (int row = 0; row < kSpanRows; ++row)
+    SpanTable[row] = SpanEntry{1, 0};
+  RasterizeEdge(0, -1, 5, 3);
+  RasterizeEdge(0, 4090, 9, 4096);
+  RasterizeEdge(0, 100, 30000, -30000);
+  for (int row = 0; row < kSpanRows; ++row)
+    ASSERT_EQ(SpanTable[row].left, 1);
+}
+
+// For any edge within int16 coordinates, clipped to the rows as the filled polygons clip
+// it: dx + 1 pixels, one per major coordinate from end to end, each on a row of the edge
+// and within half a pixel of the true line.
+TEST(RasterizeEdgeTest, EveryClippedEdgeGivesOnePixelPerMajorStep) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> any(-32768, 32767);
+  std::uniform_int_distribution<int> small(-40, 40);
+  for (int i = 0; i < 3000; ++i) {
+    int16_t x1, y1, x2, y2;
+    if (i % 2 == 0) {
+      x1 = int16_t(any(rng)), y1 = int16_t(any(rng)), x2 = int16_t(any(rng)),
+      y2 = int16_t(any(rng));
+    } else {
+      x1 = int16_t(small(rng)), y1 = int16_t(small(rng) + 50);
+      x2 = int16_t(x1 + small(rng)), y2 = int16_t(y1 + small(rng));
+    }
+    if (!ClipLineRows(x1, y1, x2, y2, 4095)) continue;
+    SCOPED_TRACE(testing::Message() << x1 << ',' << y1 << " - " << x2 << ',' << y2);
+    const std::vector<Pixel> pixels = EdgePixels(x1, y1, x2, y2);
+    const int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
+    const bool steep = dy > dx;
+    const int64_t major = std::max(dx, dy);
+    ASSERT_EQ(int64_t(pixels.size()), major + 1);
+    const int lowest = steep ? std::min(y1, y2) : std::min(x1, x2);
+    std::vector<bool> seen(pixels.size());
+    for (const auto& [x, y] : pixels) {
+      ASSERT_GE(y, std::min(y1, y2));
+      ASSERT_LE(y, std::max(y1, y2));
+      ASSERT_GE(x, std::min(x1, x2));
+      ASSERT_LE(x, std::max(x1, x2));
+      const int at = (steep ? y : x) - lowest;
+      ASSERT_FALSE(seen[at]);  // in range by the asserts above
+      seen[at] = true;
+      if (major > 0) {
+        // Distance along the minor axis from the true line, in 1/major units.
+        const int64_t a = steep ? y - y1 : x - x1;
+        const int64_t b = steep ? x - x1 : y - y1;
+        const int64_t span = steep ? int64_t{x2} - x1 : int64_t{y2} - y1;
+        const int64_t along = steep ? int64_t{y2} - y1 : int64_t{x2} - x1;
+        // b - span * a / along, scaled by |along|
+        const int64_t off = std::abs(b * along - span * a);
+        ASSERT_LE(2 * off, std::abs(along)) << x << ',' << y;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace glyf
