@@ -1,0 +1,17 @@
+// GetPixel and PutPixel: one pixel, inside the drawable area only.
+#include "screen/surface_memory.h"
+
+namespace glyf {
+
+int32_t Screen::GetPixel(int16_t x, int16_t y) {
+  // Unsigned comparisons: negative coordinates are outside too.
+  if (selector == 0 || uint16_t(y) > maxY || uint16_t(x) > maxX) return TransparentColour;
+  return *ReadBytes(selector, PixelOffset(uint16_t(x), uint16_t(y)), 1);
+}
+
+void Screen::PutPixel(int16_t x, int16_t y, int32_t colour) {
+  if (selector == 0 || uint16_t(y) > maxY || uint16_t(x) > maxX) return;
+  *WriteBytes(selector, PixelOffset(uint16_t(x), uint16_t(y)), 1) = ColourByte(colour);
+}
+
+}  // namespace glyf

@@ -1,0 +1,45 @@
+// How the device operations reach pixel memory: one host pointer per operation for the
+// byte range it touches (pixel (x1, y1) to pixel (x2, y2), rows width bytes apart), never
+// one per pixel. The caller has clipped the range to the drawable area first.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/runtime.h"
+#include "screen/screen.h"
+
+namespace glyf {
+
+enum class PixelAccess { Read, Write, ReadWrite };
+
+// Bytes from pixel (x1, y1) to pixel (x2, y2) inclusive, x1 <= x2 and y1 <= y2 inside the
+// drawable area; the result points at (x1, y1) and row i of the range is i * width on.
+inline uint8_t* SurfaceBytes(const Screen& s, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
+                             PixelAccess access) {
+  uint32_t first = s.baseOffset + s.rows[y1] + x1;
+  uint32_t count = s.rows[y2] - s.rows[y1] + uint32_t(x2) - x1 + 1;
+  switch (access) {
+    case PixelAccess::Read:
+      return ReadBytes(s.selector, first, count);
+    case PixelAccess::Write:
+      return WriteBytes(s.selector, first, count);
+    default:
+      return ReadWriteBytes(s.selector, first, count);
+  }
+}
+
+// True when every byte of the drawable area lies inside the selector's limit. Holds for
+// memory surfaces and views; fails for video memory larger than the window it is seen
+// through, which operations reaching it by plain offsets then leave alone.
+inline bool SurfaceWithinLimit(const Screen& s) {
+  if (s.selector == 0 || !SelectorValid(s.selector)) return false;
+  uint64_t last = uint64_t(s.baseOffset) + s.rows[s.maxY] + s.maxX;
+  return last <= SegmentLimit(s.selector);
+}
+
+// The colour byte of a 32-bit colour argument.
+inline uint8_t ColourByte(int32_t colour) {
+  return uint8_t(uint32_t(colour) & 0xFF);
+}
+
+}  // namespace glyf

@@ -1,0 +1,106 @@
+#include "support/surface_support.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/runtime.h"
+
+namespace glyf::test {
+
+void ScreenDeleter::operator()(Screen* s) const {
+  s->Destroy();
+  delete s;
+}
+
+ScreenPtr MakeSurface(uint16_t width, uint16_t height) {
+  ScreenPtr s(new Screen);
+  EXPECT_TRUE(s->AllocBuffer(width, height)) << width << " x " << height;
+  return s;
+}
+
+ScreenPtr MakeEmptyScreen() {
+  return ScreenPtr(new Screen);
+}
+
+uint8_t PixelAt(const Screen& s, int x, int y) {
+  return *ReadBytes(s.selector, s.PixelOffset(uint16_t(x), uint16_t(y)), 1);
+}
+
+void SetPixelAt(Screen& s, int x, int y, uint8_t value) {
+  *WriteBytes(s.selector, s.PixelOffset(uint16_t(x), uint16_t(y)), 1) = value;
+}
+
+void FillPattern(Screen& s, uint32_t seed, bool allowZero) {
+  for (int y = 0; y <= s.maxY; ++y)
+    for (int x = 0; x <= s.maxX; ++x) {
+      uint32_t v = (uint32_t(x) * 7 + uint32_t(y) * 131 + seed * 29) % 251;
+      SetPixelAt(s, x, y, uint8_t(allowZero ? v : v + 1));
+    }
+}
+
+std::vector<uint8_t> Pixels(const Screen& s, int x1, int y1, int x2, int y2) {
+  std::vector<uint8_t> out;
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x)
+      out.push_back(PixelAt(s, x, y));
+  return out;
+}
+
+std::vector<uint8_t> BlockBytes(uint16_t selector, uint32_t offset, uint32_t count) {
+  if (count == 0) return {};
+  const uint8_t* p = ReadBytes(selector, offset, count);
+  return std::vector<uint8_t>(p, p + count);
+}
+
+void WriteBlock(uint16_t selector, uint32_t offset, const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return;
+  uint8_t* p = WriteBytes(selector, offset, uint32_t(bytes.size()));
+  std::copy(bytes.begin(), bytes.end(), p);
+}
+
+Block::Block(uint32_t n, uint8_t fill) : size(n) {
+  AllocLarge(selector, int32_t(n));
+  EXPECT_NE(selector, 0) << "block of " << n << " bytes";
+  if (selector) FillLarge(At(), n, fill);
+}
+
+Block::Block(const std::vector<uint8_t>& bytes) : Block(uint32_t(bytes.size())) {
+  if (selector) WriteBlock(selector, 0, bytes);
+}
+
+Block::~Block() {
+  FreeLarge(selector);
+}
+
+std::vector<uint8_t> Block::Bytes() const {
+  return BlockBytes(selector, 0, size);
+}
+
+GuardedSurface::GuardedSurface(uint16_t width, uint16_t height, uint16_t margin, uint8_t guard)
+    : owner_(MakeSurface(uint16_t(width + 2 * margin), uint16_t(height + 2 * margin))),
+      view_(MakeEmptyScreen()),
+      margin_(margin) {
+  owner_->Clear(guard);
+  view_->SetView(*owner_, int16_t(margin), int16_t(margin), int16_t(margin + width - 1),
+                 int16_t(margin + height - 1));
+  EXPECT_EQ(view_->maxX, width - 1);
+  EXPECT_EQ(view_->maxY, height - 1);
+  initial_ = Snapshot();
+}
+
+std::vector<uint8_t> GuardedSurface::Snapshot() const {
+  return BlockBytes(owner_->selector, 0, uint32_t(owner_->width) * owner_->height);
+}
+
+bool GuardedSurface::OutsideUnchanged(const std::vector<uint8_t>& before) const {
+  std::vector<uint8_t> now = Snapshot();
+  uint32_t w = owner_->width;
+  for (uint32_t i = 0; i < now.size(); ++i) {
+    uint32_t x = i % w, y = i / w;
+    bool inside = x >= margin_ && x <= margin_ + uint32_t(view_->maxX) && y >= margin_ &&
+                  y <= margin_ + uint32_t(view_->maxY);
+    if (!inside && now[i] != before[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace glyf::test
