@@ -1,0 +1,35 @@
+#include "screen/screen.h"
+#include "screen/shape_math.h"
+
+namespace glyf {
+
+// Circle: the outline's stepping, four symmetric pixels per step through PutPixel.
+// The stepping runs in 32 bits. It plots the pixels of 16-bit stepping wherever that does
+// not overflow; from a radius of about 10000 up the 16-bit decision variable wraps and
+// that loop never ends, while this one draws the true outline of every radius. Pixels
+// whose coordinates leave the int16 range lie off every surface and are not plotted.
+void Screen::Circle(int16_t cx, int16_t cy, int16_t radius, int32_t colour) {
+  auto plot = [&](int32_t x, int32_t y) {
+    if (IsCoordinate(x) && IsCoordinate(y))
+      PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+  };
+  int32_t x = 0;
+  int32_t y = radius;
+  int32_t d = 2 - 2 * y;
+  while (y >= 0) {
+    plot(cx + x, cy + y);
+    plot(cx + x, cy - y);
+    plot(cx - x, cy + y);
+    plot(cx - x, cy - y);
+    if (d + y > 0) {
+      --y;
+      d -= 2 * y + 1;
+    }
+    if (x > d) {
+      ++x;
+      d += 2 * x + 1;
+    }
+  }
+}
+
+}  // namespace glyf
