@@ -12,7 +12,8 @@ struct Frame {
   uint16_t width = 0;               // visible pixels per row
   uint16_t height = 0;              // visible rows
   uint32_t pitch = 0;               // bytes from one row to the next in video memory
-  const uint8_t* pixels = nullptr;  // first visible pixel in video memory
+  const uint8_t* pixels = nullptr;  // first visible pixel in video memory; the card keeps
+                                    // (height - 1) × pitch + width bytes readable from it
   std::array<uint8_t, 768> dac{};   // the DAC, 6-bit red, green, blue per entry
   double pixelAspect = 1.0;         // width / height of one pixel on the monitor (mode 13h: 5/6)
 };

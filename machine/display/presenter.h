@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "machine/display/frame.h"
 #include "machine/key_script.h"
 #include "machine/settings.h"
 
@@ -34,7 +36,14 @@ class ScriptedPresenter : public Presenter {
   KeyScript keys_;
 };
 
-// The presenter the settings ask for.
+// Where a presenter finds the picture to show (the card's visible frame).
+using FrameSource = std::function<Frame()>;
+
+// The presenter the settings ask for, showing the current machine's display. An unknown
+// GLYF_DISPLAY value, or a window asked for where none can be opened, ends the program
+// with a one-line error (exit code 2).
 std::unique_ptr<Presenter> MakePresenter(const Settings& settings);
+// The same, showing the frames of `frames`.
+std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource frames);
 
 }  // namespace machine

@@ -1,9 +1,42 @@
+#include <cstdio>
+#include <cstdlib>
+
+#include "machine/display/png_presenter.h"
 #include "machine/display/presenter.h"
+#include "machine/display/sdl_window.h"
+#include "machine/pc.h"
 
 namespace machine {
 
 std::unique_ptr<Presenter> MakePresenter(const Settings& settings) {
-  return std::make_unique<ScriptedPresenter>(KeyScript(settings.keys));
+  return MakePresenter(settings, [] { return ThePc().VisibleFrame(); });
+}
+
+std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource frames) {
+  const std::string program = ProgramName();
+  const std::string& display = settings.display;
+  if (display == "none") return std::make_unique<ScriptedPresenter>(KeyScript(settings.keys));
+  if (display == "png")
+    return std::make_unique<PngPresenter>(settings.frames, program, KeyScript(settings.keys),
+                                          std::move(frames));
+  if (display != "window" && !display.empty()) {
+    std::fprintf(stderr, "GLYF_DISPLAY: unknown display '%s' (window, png or none)\n",
+                 display.c_str());
+    std::exit(2);
+  }
+  std::string error;
+  if (std::unique_ptr<SdlWindow> window =
+          SdlWindow::Open(program, settings.scale, KeyScript(settings.keys), frames, error))
+    return window;
+  if (display == "window") {
+    std::fprintf(stderr, "%s: cannot open a window: %s\n", program.c_str(), error.c_str());
+    std::exit(2);
+  }
+  const std::string& folder = settings.frames;
+  std::fprintf(stderr, "%s: no display; writing frames to %s%s\n", program.c_str(), folder.c_str(),
+               folder.back() == '/' ? "" : "/");
+  return std::make_unique<PngPresenter>(folder, program, KeyScript(settings.keys),
+                                        std::move(frames));
 }
 
 }  // namespace machine

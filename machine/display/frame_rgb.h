@@ -1,0 +1,33 @@
+// The visible frame as true colour: each pixel's palette index looked up in the DAC, whose
+// 6-bit values are widened to 8 bits so that 0 stays 0 and 63 becomes 255.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "machine/display/frame.h"
+
+namespace machine {
+
+// A 6-bit DAC value as 8 bits: the top bits repeated below it (63 -> 255, 32 -> 130).
+constexpr uint8_t DacTo8(uint8_t value) {
+  value &= 0x3F;  // the DAC keeps 6 bits
+  return uint8_t(value << 2 | value >> 4);
+}
+
+// The DAC's 256 entries as 8-bit red, green, blue.
+std::array<uint8_t, 768> PaletteRgb(const std::array<uint8_t, 768>& dac);
+
+// True when the frame holds a picture that can be read: graphics mode, a size, pixels,
+// and a pitch of at least one row.
+bool HasPicture(const Frame& frame);
+
+// The frame as packed RGB, 3 bytes per pixel, width × 3 bytes per row (empty: no picture).
+std::vector<uint8_t> FrameToRgb(const Frame& frame);
+
+// The frame as 32-bit pixels 00RRGGBBh (native byte order), rows `destPitch` bytes apart;
+// nothing is written when there is no picture.
+void FrameToXrgb(const Frame& frame, uint8_t* dest, uint32_t destPitch);
+
+}  // namespace machine

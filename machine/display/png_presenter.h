@@ -1,0 +1,46 @@
+// Headless frames: each time the program waits for a key with none queued, the display is
+// written as `<folder>/<program>-<NNN>.png` (000, 001, ...) and the next scripted key is
+// delivered (Escape once the script is used up). In text mode there is no picture: nothing
+// is written and the key is delivered at once.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "machine/display/presenter.h"
+#include "machine/key_script.h"
+
+namespace machine {
+
+// Writes the frame as an 8-bit indexed PNG: one palette index per pixel, a PLTE of the 256
+// DAC entries widened to 8 bits, and a pHYs chunk giving the pixel aspect when pixels are
+// not square. The file is written beside its name and renamed into place, so a failed write
+// never leaves a partial picture. False, with the reason in `error`, when it cannot be
+// written or the frame holds no picture.
+bool WriteIndexedPng(const Frame& frame, const std::string& path, std::string& error);
+
+// Pixels per unit (x, y) of a pHYs chunk for a pixel aspect (width / height of one pixel):
+// the smallest whole numbers with y / x equal to the aspect, or the closest with x <= 1000.
+struct PixelsPerUnit {
+  uint32_t x = 1, y = 1;
+};
+PixelsPerUnit PixelsPerUnitOf(double pixelAspect);
+
+class PngPresenter : public Presenter {
+ public:
+  PngPresenter(std::string folder, std::string program, KeyScript keys, FrameSource frames);
+  // Writes the frame (graphics modes only), then returns the next scripted key. A frame
+  // that cannot be written ends the program with a one-line error (exit code 2).
+  uint16_t WaitForKey() override;
+  // The name the next frame gets.
+  std::string NextFramePath() const;
+
+ private:
+  std::string folder_;
+  std::string program_;
+  KeyScript keys_;
+  FrameSource frames_;
+  unsigned next_ = 0;
+};
+
+}  // namespace machine

@@ -1,0 +1,270 @@
+#include "machine/display/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "machine/display/frame_rgb.h"
+#include "machine/display/sdl_keys.h"
+
+namespace machine {
+
+namespace {
+
+constexpr uint32_t kRefreshMs = 250;     // redraw while waiting, in case the screen lost it
+constexpr uint32_t kPollRefreshMs = 33;  // redraw of a program that polls the keyboard
+constexpr size_t kMaxPressed = 15;       // key presses held, like the BIOS buffer
+constexpr int kTitleBarRoom = 40;        // screen height left for the window's title bar
+
+}  // namespace
+
+WindowSize FitWindow(uint16_t width, uint16_t height, double pixelAspect, int scale,
+                     int usableWidth, int usableHeight) {
+  if (!(pixelAspect > 0) || !std::isfinite(pixelAspect)) pixelAspect = 1.0;
+  const double viewWidth = width;
+  const double viewHeight = height / pixelAspect;  // rows as tall as the pixels are wide
+  double factor = 1.0;
+  if (scale > 0) {
+    factor = scale;
+  } else if (usableWidth > 0 && usableHeight > kTitleBarRoom) {
+    const double fit =
+        std::min(usableWidth / viewWidth, (usableHeight - kTitleBarRoom) / viewHeight);
+    factor = fit >= 1.0 ? std::floor(fit) : fit;
+  }
+  return {std::max(1, int(std::lround(viewWidth * factor))),
+          std::max(1, int(std::lround(viewHeight * factor)))};
+}
+
+std::string WindowTitle(const std::string& program, uint16_t width, uint16_t height,
+                        uint16_t mode) {
+  char text[64];
+  std::snprintf(text, sizeof text, " - %ux%u mode %Xh", unsigned(width), unsigned(height),
+                unsigned(mode));
+  return program + text;
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(std::string program, int scale, KeyScript keys,
+                                           FrameSource frames, std::string& error) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C still ends the program
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  std::unique_ptr<SdlWindow> window(
+      new SdlWindow(std::move(program), scale, std::move(keys), std::move(frames)));
+  if (!window->OpenWindow(error)) return nullptr;  // its destructor stops the video again
+  return window;
+}
+
+SdlWindow::SdlWindow(std::string program, int scale, KeyScript keys, FrameSource frames)
+    : program_(std::move(program)),
+      scale_(scale),
+      keys_(std::move(keys)),
+      frames_(std::move(frames)) {}
+
+SdlWindow::~SdlWindow() {
+  CloseWindow();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::OpenWindow(std::string& error) {
+  window_ = SDL_CreateWindow(program_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640,
+                             480, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (window_) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ && !renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    error = SDL_GetError();
+    CloseWindow();
+    return false;
+  }
+  SDL_StartTextInput();
+  return true;
+}
+
+void SdlWindow::CloseWindow() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+  window_ = nullptr;
+  shown_ = false;
+}
+
+bool SdlWindow::ShowFrame(const Frame& frame) {
+  if (closedByUser_) return false;
+  if (!window_) {
+    std::string error;
+    if (!OpenWindow(error)) {
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", program_.c_str(), error.c_str());
+      return false;
+    }
+  }
+  const bool newMode = !shown_ || !texture_ || frame.mode != mode_ || frame.width != width_ ||
+                       frame.height != height_;
+  if (newMode) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                 frame.width, frame.height);
+    if (!texture_) {
+      std::fprintf(stderr, "%s: cannot show %ux%u pixels: %s\n", program_.c_str(),
+                   unsigned(frame.width), unsigned(frame.height), SDL_GetError());
+      return false;
+    }
+    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    mode_ = frame.mode;
+    width_ = frame.width;
+    height_ = frame.height;
+    const WindowSize view = FitWindow(frame.width, frame.height, frame.pixelAspect, 1, 0, 0);
+    viewWidth_ = view.width;
+    viewHeight_ = view.height;
+    SDL_Rect usable{0, 0, 0, 0};
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
+    const WindowSize size =
+        FitWindow(frame.width, frame.height, frame.pixelAspect, scale_, usable.w, usable.h);
+    SDL_SetWindowTitle(window_,
+                       WindowTitle(program_, frame.width, frame.height, frame.mode).c_str());
+    SDL_SetWindowSize(window_, size.width, size.height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)),
+                          SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)));
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    shown_ = true;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
+    FrameToXrgb(frame, static_cast<uint8_t*>(pixels), uint32_t(pitch));
+    SDL_UnlockTexture(texture_);
+  }
+  Present();
+  return true;
+}
+
+void SdlWindow::Present() {
+  lastPresent_ = SDL_GetTicks();
+  if (!renderer_ || !texture_ || !shown_) return;
+  int outWidth = 0, outHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight) != 0) return;
+  // The largest rectangle of the frame's aspect that fits, centred (black bars around).
+  SDL_Rect dest{0, 0, outWidth, outHeight};
+  if (int64_t(outWidth) * viewHeight_ > int64_t(outHeight) * viewWidth_)
+    dest.w = int(int64_t(outHeight) * viewWidth_ / viewHeight_);
+  else
+    dest.h = int(int64_t(outWidth) * viewHeight_ / viewWidth_);
+  dest.x = (outWidth - dest.w) / 2;
+  dest.y = (outHeight - dest.h) / 2;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
+  SDL_RenderPresent(renderer_);
+}
+
+void SdlWindow::Deliver(uint16_t key) {
+  if (pressed_.size() < kMaxPressed) pressed_.push_back(key);
+}
+
+std::optional<uint16_t> SdlWindow::TakeKey() {
+  if (pressed_.empty()) return std::nullopt;
+  uint16_t key = pressed_.front();
+  pressed_.pop_front();
+  return key;
+}
+
+void SdlWindow::Handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      if (!closedByUser_ && window_) {
+        closedByUser_ = true;
+        CloseWindow();
+        Deliver(kKeyEscape);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        if (!closedByUser_) {
+          closedByUser_ = true;
+          CloseWindow();
+          Deliver(kKeyEscape);
+        }
+      } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        Present();
+      }
+      break;
+    case SDL_KEYDOWN: {
+      KeyPress press = TranslateKeyDown(event.key.keysym);
+      if (press.key) {
+        Deliver(press.key);
+        text_ = Text::Swallowed;
+      } else if (press.scanCode) {
+        text_ = Text::Expected;
+        textScanCode_ = press.scanCode;
+      } else {
+        text_ = Text::None;
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (text_ != Text::Swallowed) {
+        std::optional<uint16_t> key =
+            KeyOfText(event.text.text, text_ == Text::Expected ? textScanCode_ : 0);
+        if (key) Deliver(*key);
+      }
+      text_ = Text::None;
+      break;
+    default:
+      break;
+  }
+}
+
+uint16_t SdlWindow::WaitForKey() {
+  if (std::optional<uint16_t> key = TakeKey()) return *key;
+  if (closedByUser_) return kKeyEscape;
+  const Frame frame = frames_();
+  if (!HasPicture(frame)) {
+    CloseWindow();  // text mode: nothing to show, nobody to type into the window
+    return keys_.Next();
+  }
+  if (!ShowFrame(frame)) return kKeyEscape;
+  for (;;) {
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, int(kRefreshMs))) {
+      Handle(event);
+      while (SDL_PollEvent(&event))
+        Handle(event);
+    }
+    if (std::optional<uint16_t> key = TakeKey()) return *key;
+    if (closedByUser_) return kKeyEscape;
+    if (SDL_GetTicks() - lastPresent_ >= kRefreshMs) Present();
+  }
+}
+
+std::optional<uint16_t> SdlWindow::PollKey() {
+  if (window_ && !closedByUser_) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+      Handle(event);
+    if (shown_ && SDL_GetTicks() - lastPresent_ >= kPollRefreshMs) {
+      const Frame frame = frames_();
+      if (HasPicture(frame)) ShowFrame(frame);
+    }
+  }
+  return TakeKey();
+}
+
+void SdlWindow::ModeChanged() {
+  const Frame frame = frames_();
+  if (!HasPicture(frame)) {
+    CloseWindow();
+    return;
+  }
+  ShowFrame(frame);
+}
+
+}  // namespace machine
