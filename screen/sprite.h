@@ -1,0 +1,101 @@
+// Sprites: the library's run-length transparent image, written by GetSprite and drawn by
+// PutSprite; every glyph of a BLF font is one.
+//
+// Layout, little-endian, offsets from the sprite's first byte:
+//   0   int16   leftExtent    first column holding a non-transparent pixel
+//   2   int16   topExtent     first row holding one
+//   4   int16   rightExtent   last column holding one (inclusive, not a width)
+//   6   int16   bottomExtent  last row holding one (inclusive)
+//   8   uint16  row table     one entry per row: offset of the row's data counted from
+//                             offset 8; the first entry is 2 x rows, which gives the count
+//   ... row data, row after row:
+//         uint8   run count (0..255)
+//         per run: uint16 skip    transparent pixels before the run (from column 0 for the
+//                                 first run, from the end of the previous run after that)
+//                  uint16 length  pixels in the run
+//                  length bytes   the pixels, one palette index each
+// Transparent pixels (colour 0) are never stored, nor those after a row's last run. Every
+// row of the captured rectangle has an entry and data; the extents only say where ink is.
+// PutSprite reads rightExtent, bottomExtent, the row table and the rows, never the left
+// and top extents. Offsets are 16-bit: a sprite stays below 65536 bytes.
+//
+// Sprite bytes may come from files, so they are read through SpriteBytes, which never
+// reaches past the end of the sprite's block whatever its tables and counts say.
+#pragma once
+
+#include <cstdint>
+
+#include "screen/large_block.h"
+
+namespace glyf {
+
+#pragma pack(push, 1)
+struct SpriteHeader {
+  int16_t leftExtent;
+  int16_t topExtent;
+  int16_t rightExtent;
+  int16_t bottomExtent;
+};
+#pragma pack(pop)
+static_assert(sizeof(SpriteHeader) == 8);
+
+constexpr uint32_t kSpriteTableOffset = 8;  // the row table follows the header
+constexpr uint32_t kRunHeaderSize = 4;      // skip and length
+
+inline uint16_t LoadU16(const uint8_t* p) {
+  return uint16_t(p[0] | (p[1] << 8));
+}
+inline void StoreU16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+
+// The bytes from a sprite's first byte to the end of its block, resolved once.
+class SpriteBytes {
+ public:
+  // Empty for a null pointer, an invalid selector or an offset past the block.
+  explicit SpriteBytes(LargePtr sprite);
+  uint32_t size() const { return size_; }
+  // The n bytes at position at, or nullptr when they do not all lie in the block.
+  const uint8_t* At(uint32_t at, uint32_t n) const {
+    return (at <= size_ && n <= size_ - at) ? data_ + at : nullptr;
+  }
+  bool U16(uint32_t at, uint16_t& value) const {
+    const uint8_t* p = At(at, 2);
+    if (p) value = LoadU16(p);
+    return p != nullptr;
+  }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  uint32_t size_ = 0;
+};
+
+// One run of a sprite row: its first column (from the sprite's column 0), its length and
+// its pixels.
+struct SpriteRun {
+  int32_t column;
+  uint16_t length;
+  const uint8_t* pixels;
+};
+
+// Walks the runs of the row whose data start at position at. Next gives the runs in order;
+// it returns false at the row's end and also when the row passes the end of the block
+// (then truncated() is true and no later row can be found). After the last run, end() is
+// the position of the next row's data.
+class SpriteRowRuns {
+ public:
+  SpriteRowRuns(const SpriteBytes& bytes, uint32_t at);
+  bool Next(SpriteRun& run);
+  bool truncated() const { return truncated_; }
+  uint32_t end() const { return at_; }
+
+ private:
+  const SpriteBytes& bytes_;
+  uint32_t at_;
+  uint32_t runsLeft_ = 0;
+  int32_t column_ = 0;
+  bool truncated_ = false;
+};
+
+}  // namespace glyf
