@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Turns the JSON output of glyf_peer_bench into one Markdown table.
+
+Rows are workloads; cells are nanoseconds per operation (the median of the repetitions when
+there are several). ours/best is our time over the fastest peer's, ours/limit over
+memset/memcpy of the same bytes, banked/linear our banked VesaScreen over its linear frame
+buffer path. A ratio that misses its goal is shown in bold. Cells: "-" the implementation
+has no such operation, "fail" its run did not do the expected work (listed below the table).
+"""
+import json
+import sys
+
+PEERS = ["allegro", "sdl"]
+
+
+def nanoseconds(entry):
+    scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[entry.get("time_unit", "ns")]
+    return entry["real_time"] * scale
+
+
+def load(path):
+    with open(path) as f:
+        data = json.load(f)
+    rows, order = {}, []
+    for e in data.get("benchmarks", []):
+        run = e.get("run_name", e["name"])
+        workload, _, impl = run.rpartition("/")
+        if workload not in rows:
+            rows[workload] = {}
+            order.append(workload)
+        cell = rows[workload].setdefault(impl, {"times": [], "median": None})
+        if e.get("error_occurred"):
+            cell["error"] = e.get("error_message", "failed")
+            continue
+        if e.get("label"):
+            cell["label"] = e["label"]
+        for key in ("memory_bound",):
+            if key in e:
+                cell[key] = e[key]
+        if e.get("run_type") == "aggregate":
+            if e.get("aggregate_name") == "median":
+                cell["median"] = nanoseconds(e)
+        else:
+            cell["times"].append(nanoseconds(e))
+    return order, rows
+
+
+def time_of(cell):
+    if cell is None or "error" in cell:
+        return None
+    if cell["median"] is not None:
+        return cell["median"]
+    times = sorted(cell["times"])
+    return times[len(times) // 2] if times else None
+
+
+def show_time(cell):
+    if cell is None:
+        return ""
+    if "error" in cell:
+        return "-" if cell["error"].startswith("n/a") else "fail"
+    t = time_of(cell)
+    if t is None:
+        return ""
+    return f"{t:,.0f}" if t >= 100 else f"{t:.1f}"
+
+
+def show_ratio(a, b, goal):
+    if a is None or b is None or b == 0:
+        return ""
+    r = a / b
+    text = f"{r:.2f}"
+    return f"**{text}**" if goal is not None and r > goal else text
+
+
+def main():
+    order, rows = load(sys.argv[1])
+    head = ["workload", "ours", "Allegro", "SDL", "limit", "ours/best", "ours/limit",
+            "banked", "linear", "banked/linear"]
+    print("| " + " | ".join(head) + " |")
+    print("|" + "|".join(["---"] + ["---:"] * (len(head) - 1)) + "|")
+    failures, notes = [], []
+    for workload in order:
+        cells = rows[workload]
+        ours = time_of(cells.get("ours"))
+        peer_times = [time_of(cells.get(p)) for p in PEERS]
+        peer_times = [t for t in peer_times if t is not None]
+        best = min(peer_times) if peer_times else None
+        limit = time_of(cells.get("limit"))
+        memory_bound = cells.get("ours", {}).get("memory_bound") or cells.get("limit", {}).get(
+            "memory_bound")
+        line = [
+            workload,
+            show_time(cells.get("ours")),
+            show_time(cells.get("allegro")),
+            show_time(cells.get("sdl")),
+            show_time(cells.get("limit")),
+            show_ratio(ours, best, 0.999),
+            show_ratio(ours, limit, 1.05 if memory_bound else None),
+            show_time(cells.get("banked")),
+            show_time(cells.get("linear")),
+            show_ratio(time_of(cells.get("banked")), time_of(cells.get("linear")), 1.3),
+        ]
+        print("| " + " | ".join(line) + " |")
+        for impl, cell in cells.items():
+            if "error" in cell and not cell["error"].startswith("n/a"):
+                failures.append(f"- {workload} / {impl}: {cell['error']}")
+        label = next((c["label"] for c in cells.values() if c.get("label")), None)
+        if label:
+            notes.append(f"- {workload}: {label}")
+    print()
+    print("ns per operation (median). Goals: ours/best below 1.00, ours/limit at most 1.05 "
+          "for plain fills and copies, banked/linear at most 1.30; misses in bold.")
+    if notes:
+        print()
+        print("Where the definitions differ:")
+        print("\n".join(notes))
+    if failures:
+        print()
+        print("Failed (no figure given):")
+        print("\n".join(failures))
+
+
+if __name__ == "__main__":
+    main()
