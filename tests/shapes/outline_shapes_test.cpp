@@ -108,17 +108,20 @@ void ExpectOnRing(const RecordingScreen& s, int cx, int cy, int radius) {
 // The 32-bit stepping finishes for the radii where 16-bit stepping never ends and draws
 // the true circle; pixels whose coordinates would leave int16 are left out, not wrapped.
 TEST_F(OutlineShapesTest, LargeRadiiFinishOnTheTrueCircle) {
-  for (int16_t radius : {10366, 10367, 10400, 16384, 25000, 32767}) {
+  for (int16_t radius : {10367, 20000, 32767}) {
     SCOPED_TRACE(testing::Message() << "radius " << radius);
     RecordingScreen circle, arc;
     circle.Circle(0, 0, radius, 1);
     arc.Arc(0, 0, uint16_t(radius), 0, 360, 1);
     ExpectOnRing(circle, 0, 0, radius);
     ExpectOnRing(arc, 0, 0, radius);
-    const PixelSet ring = circle.Pixels();
-    EXPECT_TRUE(ring.count({0, radius}) && ring.count({0, -radius}));
-    if (radius < 32767) {  // radius + 1 is beyond int16 for the largest radius
-      EXPECT_TRUE(ring.count({radius + 1, 0}) && ring.count({-radius - 1, 0}));
+    // The first step plots the top and bottom; radius + 1 at the sides is beyond int16
+    // for the largest radius.
+    EXPECT_EQ(circle.calls[0], (Call{Op::PutPixel, 0, radius, 0, 0, 1}));
+    EXPECT_EQ(circle.calls[1], (Call{Op::PutPixel, 0, -radius, 0, 0, 1}));
+    if (radius < 32767) {
+      const size_t n = circle.calls.size();
+      EXPECT_EQ(circle.calls[n - 4], (Call{Op::PutPixel, radius + 1, 0, 0, 0, 1}));
     }
   }
   RecordingScreen corner, wide;

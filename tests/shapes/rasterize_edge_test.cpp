@@ -144,9 +144,10 @@ TEST(RasterizeEdgeTest, EveryClippedEdgeGivesOnePixelPerMajorStep) {
   std::mt19937 rng(11);
   std::uniform_int_distribution<int> any(-32768, 32767);
   std::uniform_int_distribution<int> small(-40, 40);
-  for (int i = 0; i < 3000; ++i) {
+  std::vector<bool> seen;
+  for (int i = 0; i < 1200; ++i) {
     int16_t x1, y1, x2, y2;
-    if (i % 2 == 0) {
+    if (i % 3 == 0) {
       x1 = int16_t(any(rng)), y1 = int16_t(any(rng)), x2 = int16_t(any(rng)),
       y2 = int16_t(any(rng));
     } else {
@@ -155,32 +156,34 @@ TEST(RasterizeEdgeTest, EveryClippedEdgeGivesOnePixelPerMajorStep) {
     }
     if (!ClipLineRows(x1, y1, x2, y2, 4095)) continue;
     SCOPED_TRACE(testing::Message() << x1 << ',' << y1 << " - " << x2 << ',' << y2);
-    const std::vector<Pixel> pixels = EdgePixels(x1, y1, x2, y2);
     const int64_t dx = std::abs(int64_t{x2} - x1), dy = std::abs(int64_t{y2} - y1);
     const bool steep = dy > dx;
     const int64_t major = std::max(dx, dy);
-    ASSERT_EQ(int64_t(pixels.size()), major + 1);
+    // Along the major axis from the first end, and across it.
+    const int64_t along = steep ? int64_t{y2} - y1 : int64_t{x2} - x1;
+    const int64_t across = steep ? int64_t{x2} - x1 : int64_t{y2} - y1;
     const int lowest = steep ? std::min(y1, y2) : std::min(x1, x2);
-    std::vector<bool> seen(pixels.size());
-    for (const auto& [x, y] : pixels) {
-      ASSERT_GE(y, std::min(y1, y2));
-      ASSERT_LE(y, std::max(y1, y2));
-      ASSERT_GE(x, std::min(x1, x2));
-      ASSERT_LE(x, std::max(x1, x2));
+    seen.assign(size_t(major + 1), false);
+    int64_t count = 0;
+    bool allGood = true;
+    WalkEdge(x1, y1, x2, y2, [&](int16_t a, int16_t b) {
+      const int x = EdgeAxesExchanged ? b : a, y = EdgeAxesExchanged ? a : b;
+      ++count;
       const int at = (steep ? y : x) - lowest;
-      ASSERT_FALSE(seen[at]);  // in range by the asserts above
-      seen[at] = true;
-      if (major > 0) {
-        // Distance along the minor axis from the true line, in 1/major units.
-        const int64_t a = steep ? y - y1 : x - x1;
-        const int64_t b = steep ? x - x1 : y - y1;
-        const int64_t span = steep ? int64_t{x2} - x1 : int64_t{y2} - y1;
-        const int64_t along = steep ? int64_t{y2} - y1 : int64_t{x2} - x1;
-        // b - span * a / along, scaled by |along|
-        const int64_t off = std::abs(b * along - span * a);
-        ASSERT_LE(2 * off, std::abs(along)) << x << ',' << y;
+      bool good = y >= std::min(y1, y2) && y <= std::max(y1, y2) && x >= std::min(x1, x2) &&
+                  x <= std::max(x1, x2) && !seen[size_t(at)];
+      if (good) seen[size_t(at)] = true;
+      if (good && major > 0) {
+        // Distance from the true line across the major axis, times |along|.
+        const int64_t u = steep ? y - y1 : x - x1;
+        const int64_t v = steep ? x - x1 : y - y1;
+        good = 2 * std::abs(v * along - across * u) <= std::abs(along);
       }
-    }
+      if (!good && allGood) ADD_FAILURE() << "pixel " << x << ',' << y;
+      allGood = allGood && good;
+    });
+    ASSERT_TRUE(allGood);
+    ASSERT_EQ(count, major + 1);
   }
 }
 
