@@ -1,0 +1,225 @@
+// glyffont build: a font file from source fonts.
+#include <cstdio>
+
+#include "tools/glyffont/arguments.h"
+#include "tools/glyffont/commands.h"
+#include "tools/glyffont/font_builder.h"
+#include "tools/glyffont/font_check.h"
+#include "tools/glyffont/font_image.h"
+#include "tools/glyffont/font_save.h"
+#include "tools/glyffont/source_font.h"
+
+namespace glyffont {
+
+namespace {
+
+const std::vector<OptionSpec> kBuildOptions = {
+    {"o", true},       {"output", true},   {"size", true},     {"format", true},
+    {"charset", true}, {"fallback", true}, {"ascent", true},   {"descent", true},
+    {"levels", true},  {"shadow", false},  {"outline", false}, {"edge-colour", true},
+    {"style", true},   {"colour", true},   {"depth", true},    {"cell", true},
+    {"first", true},   {"count", true},    {"align", true},    {"quiet", false},
+};
+
+// "253,254,255" to palette indices.
+bool ParseLevels(const std::string& text, std::vector<uint8_t>& levels, std::string& error) {
+  levels.clear();
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t comma = text.find(',', start);
+    std::string item =
+        text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    long v = 0;
+    if (!ParseNumber(item, 1, 255, v)) {
+      error = "--levels needs palette indices 1 to 255 separated by commas, not '" + text + "'";
+      return false;
+    }
+    levels.push_back(uint8_t(v));
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return true;
+}
+
+bool ParseCell(const std::string& text, int& width, int& height, std::string& error) {
+  size_t x = text.find_first_of("xX");
+  long w = 0, h = 0;
+  if (x == std::string::npos || !ParseNumber(text.substr(0, x), 1, 255, w) ||
+      !ParseNumber(text.substr(x + 1), 1, 255, h)) {
+    error = "--cell needs WIDTHxHEIGHT, each 1 to 255 pixels, not '" + text + "'";
+    return false;
+  }
+  width = int(w);
+  height = int(h);
+  return true;
+}
+
+bool ReadOptions(const Arguments& a, BuildOptions& o, std::string& output, std::string& error) {
+  if (a.positional().size() != 1) {
+    error = a.positional().empty() ? "build needs a source font (see glyffont --help)"
+                                   : "build takes one source font; more follow --fallback";
+    return false;
+  }
+  o.sources.push_back(a.positional()[0]);
+  for (const std::string& f : a.Values("fallback"))
+    o.sources.push_back(f);
+  output = a.Value("o").value_or(a.Value("output").value_or(""));
+  if (output.empty()) {
+    error = "build needs an output file (-o FILE)";
+    return false;
+  }
+  if (std::optional<std::string> f = a.Value("format")) {
+    std::optional<FontFormat> format = FormatByName(*f);
+    if (!format) {
+      error = "unknown format '" + *f + "' (blf, bmf or dpf)";
+      return false;
+    }
+    o.format = *format;
+  } else if (std::optional<FontFormat> format = FormatByExtension(output)) {
+    o.format = *format;
+  } else {
+    error = "cannot tell the format from the name " + output + ": give --format blf|bmf|dpf";
+    return false;
+  }
+  long size = 0, ascent = -1, descent = -1, colour = 1, depth = 3, first = 0, count = 256;
+  long edge = 252;
+  if (!a.Number("size", 1, 255, size, error) || !a.Number("ascent", 0, 255, ascent, error) ||
+      !a.Number("descent", 0, 255, descent, error) || !a.Number("colour", 1, 255, colour, error) ||
+      !a.Number("depth", 1, 16, depth, error) || !a.Number("first", 0, 255, first, error) ||
+      !a.Number("count", 1, 256, count, error) || !a.Number("edge-colour", 1, 255, edge, error)) {
+    return false;
+  }
+  o.pixelSize = int(size);
+  if (ascent >= 0) o.ascent = int(ascent);
+  if (descent >= 0) o.descent = int(descent);
+  o.colour = uint8_t(colour);
+  o.depth = int(depth);
+  o.firstCode = int(first);
+  o.count = int(count);
+  o.edgeColour = uint8_t(edge);
+  if (std::optional<std::string> c = a.Value("charset")) {
+    std::optional<Charset> charset = CharsetByName(*c);
+    if (!charset) {
+      error = "unknown character set '" + *c + "' (cp437, latin1 or ascii)";
+      return false;
+    }
+    o.charset = *charset;
+  }
+  if (std::optional<std::string> l = a.Value("levels")) {
+    if (!ParseLevels(*l, o.levels, error)) return false;
+  }
+  if (a.Has("shadow") && a.Has("outline")) {
+    error = "choose --shadow or --outline, not both";
+    return false;
+  }
+  if (a.Has("shadow")) o.edge = BlfEdge::Shadow;
+  if (a.Has("outline")) o.edge = BlfEdge::Outline;
+  if (std::optional<std::string> s = a.Value("style")) {
+    if (*s == "plain") {
+      o.style = BmfStyle::Plain;
+    } else if (*s == "bevel") {
+      o.style = BmfStyle::Bevel;
+    } else if (*s == "3d") {
+      o.style = BmfStyle::Extrude;
+    } else {
+      error = "unknown style '" + *s + "' (plain, bevel or 3d)";
+      return false;
+    }
+  }
+  if (std::optional<std::string> c = a.Value("cell")) {
+    if (!ParseCell(*c, o.cellWidth, o.cellHeight, error)) return false;
+  }
+  if (std::optional<std::string> al = a.Value("align")) {
+    if (*al != "left" && *al != "centre" && *al != "center") {
+      error = "unknown alignment '" + *al + "' (left or centre)";
+      return false;
+    }
+    o.centre = *al != "left";
+  }
+  // Options of another format are a mistake worth saying.
+  const bool blfOnly =
+      a.Has("levels") || a.Has("shadow") || a.Has("outline") || a.Has("edge-colour");
+  const bool bmfOnly = a.Has("style") || a.Has("colour") || a.Has("depth");
+  const bool dpfOnly = a.Has("cell") || a.Has("first") || a.Has("count") || a.Has("align");
+  if ((blfOnly && o.format != FontFormat::Blf) || (bmfOnly && o.format != FontFormat::Bmf) ||
+      (dpfOnly && o.format != FontFormat::Dpf)) {
+    error = std::string("an option given does not apply to a ") + FormatName(o.format) +
+            " font (see glyffont --help)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int BuildCommand(int argc, char** argv) {
+  Arguments a;
+  std::string error, output;
+  BuildOptions o;
+  if (!a.Parse(argc, argv, 2, kBuildOptions, error) || !ReadOptions(a, o, output, error)) {
+    return Fail(error);
+  }
+  BuiltFont font;
+  FontImage image;
+  if (!BuildGlyphs(o, font, error) || !MakeFontImage(font, image, error) ||
+      !SaveFontImage(image, output, error)) {
+    return Fail(error);
+  }
+  for (const std::string& w : font.warnings)
+    Warn(w);
+  if (!a.Has("quiet")) {
+    std::string cell =
+        o.format == FontFormat::Dpf
+            ? "cell " + std::to_string(font.cellWidth) + " x " + std::to_string(font.cellHeight)
+            : "cell " + std::to_string(font.cellHeight) + " rows";
+    std::printf("%s: %s, %d of %d %s codes, %s (baseline %d), %zu bytes of glyph data\n",
+                output.c_str(), FormatName(o.format), font.covered,
+                font.covered + int(font.missing.size()), CharsetName(o.charset), cell.c_str(),
+                font.ascent, image.data.size());
+  }
+  return 0;
+}
+
+int SourceCommand(int argc, char** argv) {
+  Arguments a;
+  std::string error;
+  if (!a.Parse(argc, argv, 2, {{"size", true}, {"charset", true}}, error)) return Fail(error);
+  if (a.positional().size() != 1) return Fail("source needs one source font");
+  long size = 0;
+  if (!a.Number("size", 1, 255, size, error)) return Fail(error);
+  Charset charset = Charset::Cp437;
+  if (std::optional<std::string> c = a.Value("charset")) {
+    std::optional<Charset> cs = CharsetByName(*c);
+    if (!cs) return Fail("unknown character set '" + *c + "' (cp437, latin1 or ascii)");
+    charset = *cs;
+  }
+  std::unique_ptr<SourceFont> f = SourceFont::Open(a.positional()[0], int(size), error);
+  if (!f) return Fail(error);
+  std::printf("font: %s\n", f->FamilyName().c_str());
+  std::printf("kind: %s\n", f->scalable() ? "scalable outlines" : "bitmap strikes");
+  if (!f->strikes().empty()) {
+    std::string s;
+    for (int h : f->strikes())
+      s += (s.empty() ? "" : ", ") + std::to_string(h);
+    std::printf("strikes: %s px\n", s.c_str());
+  }
+  std::printf("size: %d px, ascent %d, descent %d\n", f->pixelSize(), f->ascent(), f->descent());
+  int covered = 0, total = 0;
+  std::string missing;
+  for (int code = 1; code < 256; ++code) {
+    if (CharactersFor(charset, uint8_t(code)).empty() && !f->rawCodes()) continue;
+    ++total;
+    if (f->GlyphFor(charset, uint8_t(code))) {
+      ++covered;
+    } else {
+      char b[4];
+      std::snprintf(b, sizeof b, "%02X", code);
+      missing += std::string(missing.empty() ? "" : " ") + b;
+    }
+  }
+  std::printf("%s codes: %d of %d%s%s\n", f->rawCodes() ? "raw" : CharsetName(charset), covered,
+              total, missing.empty() ? "" : "; missing ", missing.c_str());
+  return 0;
+}
+
+}  // namespace glyffont

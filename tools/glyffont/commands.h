@@ -1,0 +1,30 @@
+// The glyffont commands; each takes the whole command line and returns the exit code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tools/glyffont/arguments.h"
+#include "tools/glyffont/font_builder.h"
+
+namespace glyffont {
+
+int BuildCommand(int argc, char** argv);   // glyffont build SOURCE ...
+int InfoCommand(int argc, char** argv);    // glyffont info FILE ...
+int RenderCommand(int argc, char** argv);  // glyffont render FILE --text ...
+int GridCommand(int argc, char** argv);    // glyffont grid FILE ...
+int SourceCommand(int argc, char** argv);  // glyffont source SOURCE ...
+
+// The format asked for with --format, else the one the file tells; false with a reason.
+bool ChooseFormat(const Arguments& a, const std::string& path, uint32_t position,
+                  FontFormat& format, std::string& error);
+
+// Prints "glyffont: message" on standard error and returns the error exit code.
+int Fail(const std::string& message);
+// Prints "glyffont: warning: message" on standard error.
+void Warn(const std::string& message);
+
+constexpr int kExitError = 1;     // the command could not do its work
+constexpr int kExitProblems = 3;  // info found problems in the file
+
+}  // namespace glyffont

@@ -1,0 +1,286 @@
+#include "tools/glyffont/font_builder.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "tools/glyffont/glyph_art.h"
+#include "tools/glyffont/source_font.h"
+
+namespace glyffont {
+
+const char* FormatName(FontFormat format) {
+  switch (format) {
+    case FontFormat::Blf:
+      return "BLF";
+    case FontFormat::Bmf:
+      return "BMF";
+    case FontFormat::Dpf:
+      return "DPF";
+  }
+  return "?";
+}
+
+namespace {
+
+// One code's glyph before layout: its pixels placed relative to the pen and the baseline
+// (y counts rows down from the baseline, so ink above it has y < 0).
+struct Drawn {
+  bool present = false;
+  Placed ink;
+  int advance = 0;
+};
+
+std::string Hex2(int code) {
+  char b[4];
+  std::snprintf(b, sizeof b, "%02X", code & 0xFF);
+  return b;
+}
+
+std::string CodeList(const std::vector<uint8_t>& codes) {
+  std::string s;
+  size_t shown = 0;
+  for (uint8_t c : codes) {
+    if (shown == 16) {
+      s += " ...";
+      break;
+    }
+    s += (s.empty() ? "" : " ") + Hex2(c);
+    ++shown;
+  }
+  return s;
+}
+
+bool CheckOptions(const BuildOptions& o, std::string& error) {
+  if (o.sources.empty()) {
+    error = "no source font given";
+    return false;
+  }
+  if (o.format == FontFormat::Blf && (o.levels.empty() || o.levels.size() > 16)) {
+    error = "a BLF font needs 1 to 16 grey levels";
+    return false;
+  }
+  for (uint8_t v : o.levels) {
+    if (v == 0) {
+      error = "palette index 0 is transparent in a sprite and cannot be a grey level";
+      return false;
+    }
+  }
+  if (o.edge != BlfEdge::None && o.edgeColour == 0) {
+    error = "palette index 0 is transparent in a sprite and cannot be the edge colour";
+    return false;
+  }
+  if (o.format == FontFormat::Bmf && o.style == BmfStyle::Plain && o.colour == 0) {
+    error = "pixel value 0 is transparent in a BMF glyph and cannot be the colour";
+    return false;
+  }
+  if (o.depth < 1 || o.depth > 16) {
+    error = "extrusion depth " + std::to_string(o.depth) + " cannot be made (1 to 16)";
+    return false;
+  }
+  if (o.ascent && (*o.ascent < 0 || *o.ascent > 255)) {
+    error = "ascent " + std::to_string(*o.ascent) + " cannot be made (0 to 255)";
+    return false;
+  }
+  if (o.descent && (*o.descent < 0 || *o.descent > 255)) {
+    error = "descent " + std::to_string(*o.descent) + " cannot be made (0 to 255)";
+    return false;
+  }
+  if (o.format == FontFormat::Dpf) {
+    if (o.cellWidth < 0 || o.cellWidth > 255 || o.cellHeight < 0 || o.cellHeight > 255) {
+      error = "cell " + std::to_string(o.cellWidth) + " x " + std::to_string(o.cellHeight) +
+              " cannot be made: a DPF cell is 1 to 255 pixels each way";
+      return false;
+    }
+    if (o.firstCode < 0 || o.firstCode > 255 || o.count < 1 || o.count > 256) {
+      error = "a DPF font holds 1 to 256 codes from a first code of 0 to 255";
+      return false;
+    }
+  }
+  return true;
+}
+
+// The format's pixels for one rasterised glyph.
+Placed Art(const BuildOptions& o, const RasterGlyph& r) {
+  Placed p{r.coverage, r.left, -r.top};
+  switch (o.format) {
+    case FontFormat::Blf:
+      p = QuantiseLevels(p, o.levels);
+      if (o.edge == BlfEdge::Shadow) p = AddShadow(p, o.edgeColour);
+      if (o.edge == BlfEdge::Outline) p = AddOutline(p, o.edgeColour);
+      break;
+    case FontFormat::Bmf:
+      switch (o.style) {
+        case BmfStyle::Plain:
+          p = Solid(p, o.colour);
+          break;
+        case BmfStyle::Bevel:
+          p = Bevel(p);
+          break;
+        case BmfStyle::Extrude:
+          p = Extrude(p, o.depth);
+          break;
+      }
+      break;
+    case FontFormat::Dpf:
+      p = Solid(p, 1);
+      break;
+  }
+  return Trim(p);
+}
+
+// Copies ink into a cell image with its pixel (0, 0) at (x, y); true when ink was cut off.
+bool Paint(Bitmap& cell, const Bitmap& ink, int x, int y) {
+  bool cut = false;
+  for (int row = 0; row < ink.height; ++row) {
+    for (int col = 0; col < ink.width; ++col) {
+      uint8_t v = ink.At(col, row);
+      if (!v) continue;
+      if (cell.Inside(x + col, y + row)) {
+        cell.Set(x + col, y + row, v);
+      } else {
+        cut = true;
+      }
+    }
+  }
+  return cut;
+}
+
+}  // namespace
+
+bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
+  if (!CheckOptions(o, error)) return false;
+  std::vector<std::unique_ptr<SourceFont>> sources;
+  for (const std::string& path : o.sources) {
+    std::unique_ptr<SourceFont> f = SourceFont::Open(path, o.pixelSize, error);
+    if (!f) return false;
+    sources.push_back(std::move(f));
+  }
+  const RasterMode mode = o.format == FontFormat::Blf ? RasterMode::Grey : RasterMode::Mono;
+
+  font = BuiltFont{};
+  font.format = o.format;
+  std::array<Drawn, 256> drawn;
+  int inkAscent = 0, inkDescent = 0;
+  bool anyInk = false;
+  for (int code = 0; code < 256; ++code) {
+    if (CharactersFor(o.charset, uint8_t(code)).empty() && !sources[0]->rawCodes()) continue;
+    if (code == 0) continue;
+    for (const auto& source : sources) {
+      unsigned index = source->GlyphFor(o.charset, uint8_t(code));
+      if (index == 0) continue;
+      RasterGlyph r;
+      if (!source->Rasterise(index, mode, r, error)) return false;
+      Drawn& d = drawn[code];
+      d.present = true;
+      d.advance = std::max(r.advance, 0);
+      d.ink = Art(o, r);
+      if (d.ink.image.width > 0) {
+        inkAscent = std::max(inkAscent, -d.ink.y);
+        inkDescent = std::max(inkDescent, d.ink.y + d.ink.image.height);
+        anyInk = true;
+      }
+      break;
+    }
+    if (drawn[code].present) {
+      ++font.covered;
+    } else {
+      font.missing.push_back(uint8_t(code));
+    }
+  }
+  if (font.covered == 0) {
+    error = "no code of the " + std::string(CharsetName(o.charset)) + " set has a glyph in " +
+            o.sources[0];
+    return false;
+  }
+  if (!anyInk) {
+    inkAscent = sources[0]->ascent();
+    inkDescent = sources[0]->descent();
+  }
+
+  font.ascent = o.ascent.value_or(inkAscent);
+  font.descent = o.descent.value_or(inkDescent);
+  int cellHeight = font.ascent + font.descent;
+  if (o.format == FontFormat::Dpf && o.cellHeight > 0) {
+    cellHeight = o.cellHeight;
+    if (!o.ascent) font.ascent = std::min(inkAscent, cellHeight);
+    font.descent = cellHeight - font.ascent;
+  }
+  if (cellHeight < 1 || cellHeight > 255) {
+    error = "a cell of " + std::to_string(cellHeight) + " rows cannot be made (1 to 255)";
+    return false;
+  }
+  font.cellHeight = cellHeight;
+
+  int widest = 0;
+  for (const Drawn& d : drawn) {
+    if (d.present) widest = std::max({widest, d.advance, d.ink.image.width});
+  }
+  font.cellWidth = o.format == FontFormat::Dpf && o.cellWidth > 0 ? o.cellWidth : widest;
+  if (o.format == FontFormat::Dpf && (font.cellWidth < 1 || font.cellWidth > 255)) {
+    error = "a cell of " + std::to_string(font.cellWidth) +
+            " columns cannot be made: a DPF cell is 1 to 255 pixels wide (try a smaller size)";
+    return false;
+  }
+  font.firstCode = o.firstCode;
+  font.count = o.count;
+
+  std::vector<uint8_t> cut;
+  for (int code = 0; code < 256; ++code) {
+    const Drawn& d = drawn[code];
+    BuiltGlyph& g = font.glyphs[code];
+    if (o.format == FontFormat::Dpf) {
+      // Every code of the run has a cell, blank where the sources have no glyph.
+      const int index = (code - o.firstCode + 256) % 256;
+      if (index >= o.count) continue;
+      g.present = true;
+      g.width = uint16_t(font.cellWidth);
+      g.height = uint16_t(font.cellHeight);
+      g.pixels = Bitmap(font.cellWidth, font.cellHeight);
+      if (!d.present || d.ink.image.width == 0) continue;
+      int x = d.ink.x;
+      if (o.centre) x += (font.cellWidth - d.advance) / 2;
+      if (x + d.ink.image.width > font.cellWidth) x = font.cellWidth - d.ink.image.width;
+      if (x < 0) x = 0;
+      if (Paint(g.pixels, d.ink.image, x, font.ascent + d.ink.y)) cut.push_back(uint8_t(code));
+      continue;
+    }
+    if (!d.present) continue;
+    // Ink left of the pen cannot be drawn (a glyph starts at the pen): move the glyph right
+    // and widen its advance by as much.
+    const int shift = d.ink.image.width > 0 ? std::max(0, -d.ink.x) : 0;
+    const int x = d.ink.x + shift;
+    const int advance = d.advance + shift;
+    const int inkRight = d.ink.image.width > 0 ? x + d.ink.image.width : 0;
+    int width = 0;
+    if (o.format == FontFormat::Blf) {
+      // A sprite may reach past the advance: its transparent pixels cost nothing.
+      g.width = uint16_t(advance);
+      width = std::max({advance, inkRight, 1});
+    } else {
+      // A BMF bitmap is as wide as the advance, so the advance covers all the ink.
+      width = std::max(advance, inkRight);
+      g.width = uint16_t(width);
+    }
+    if (width > 65535) {
+      error = "glyph " + Hex2(code) + " is " + std::to_string(width) + " pixels wide";
+      return false;
+    }
+    g.present = true;
+    g.height = uint16_t(font.cellHeight);
+    g.pixels = Bitmap(width, font.cellHeight);
+    if (Paint(g.pixels, d.ink.image, x, font.ascent + d.ink.y)) cut.push_back(uint8_t(code));
+  }
+  if (!cut.empty()) {
+    font.warnings.push_back(std::to_string(cut.size()) + " glyph(s) lose ink outside the cell of " +
+                            std::to_string(font.cellHeight) + " rows: " + CodeList(cut));
+  }
+  if (!font.missing.empty()) {
+    font.warnings.push_back(std::to_string(font.missing.size()) + " code(s) of the " +
+                            CharsetName(o.charset) +
+                            " set have no glyph: " + CodeList(font.missing));
+  }
+  return true;
+}
+
+}  // namespace glyffont
