@@ -1,7 +1,6 @@
 // Small arithmetic helpers shared by the outline and filled shapes.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 
 namespace glyf {
@@ -17,9 +16,18 @@ inline int16_t LimitCoordinate(int32_t v) {
 }
 
 // v rounded to the nearest integer, halves away from zero, kept to its low 16 bits as a
-// 16-bit variable keeps it. The curves only pass values of a few times 32768 here.
+// 16-bit variable keeps it. Truncates, then steps away from zero when the dropped part is
+// a half or more (exact: the difference of v and its truncation is representable). The
+// curves only pass values of a few times 32768 here.
 inline int16_t Nearest(double v) {
-  return static_cast<int16_t>(static_cast<int64_t>(std::round(v)));
+  int64_t n = static_cast<int64_t>(v);
+  const double rest = v - static_cast<double>(n);
+  if (rest >= 0.5) {
+    ++n;
+  } else if (rest <= -0.5) {
+    --n;
+  }
+  return static_cast<int16_t>(n);
 }
 
 }  // namespace glyf

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "screen/shape_math.h"
 #include "shapes/recording_screen.h"
 #include "support/machine_test.h"
 
@@ -85,6 +86,27 @@ TEST(CurvesTest, BezierRoundsToNearest) {
   RecordingScreen s;
   s.Bezier(0, 0, 4, -4, 0, 0, 0, 0, 2, 1);  // t = 1/2: x = 1.5, y = -1.5
   EXPECT_EQ(Chain(s), (Chain_{{0, 0}, {2, -2}, {0, 0}}));
+}
+
+TEST(CurvesTest, NearestRoundsHalvesAwayFromZero) {
+  const struct {
+    double v;
+    int16_t nearest;
+  } cases[] = {{0.0, 0},
+               {0.49999999999999994, 0},
+               {0.5, 1},
+               {-0.5, -1},
+               {1.5, 2},
+               {2.5, 3},
+               {-2.5, -3},
+               {-2.49, -2},
+               {7.75, 8},
+               {-0.2, 0},
+               {32767.5, -32768} /* low 16 bits of 32768 */,
+               {65537.0, 1},
+               {-65536.5, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Nearest(c.v), c.nearest) << c.v;
 }
 
 TEST(CurvesTest, BSplinePieces) {
