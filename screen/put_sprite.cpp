@@ -48,7 +48,7 @@ void Screen::PutSprite(int16_t x, int16_t y, LargePtr sprite) {
       if (to < visibleFrom || from > visibleTo) continue;
       if (from < visibleFrom) from = visibleFrom;
       if (to > visibleTo) to = visibleTo;
-      std::memcpy(line + (x + from), run.pixels + (from - run.column), size_t(to - from + 1));
+      CopyRun(line + (x + from), run.pixels + (from - run.column), size_t(to - from + 1));
     }
     if (runs.truncated()) return;
     at = runs.end();

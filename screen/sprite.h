@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "screen/large_block.h"
 
@@ -85,8 +86,32 @@ struct SpriteRun {
 // the position of the next row's data.
 class SpriteRowRuns {
  public:
-  SpriteRowRuns(const SpriteBytes& bytes, uint32_t at);
-  bool Next(SpriteRun& run);
+  SpriteRowRuns(const SpriteBytes& bytes, uint32_t at) : bytes_(bytes), at_(at) {
+    const uint8_t* count = bytes_.At(at_, 1);
+    if (!count) {
+      truncated_ = true;
+      return;
+    }
+    runsLeft_ = *count;
+    at_ += 1;
+  }
+  bool Next(SpriteRun& run) {
+    if (runsLeft_ == 0) return false;
+    const uint8_t* head = bytes_.At(at_, kRunHeaderSize);
+    const uint16_t length = head ? LoadU16(head + 2) : 0;
+    const uint8_t* pixels = head ? bytes_.At(at_ + kRunHeaderSize, length) : nullptr;
+    if (!pixels) {
+      truncated_ = true;
+      runsLeft_ = 0;
+      return false;
+    }
+    column_ += LoadU16(head);
+    run = SpriteRun{column_, length, pixels};
+    column_ += length;
+    at_ += kRunHeaderSize + length;
+    --runsLeft_;
+    return true;
+  }
   bool truncated() const { return truncated_; }
   uint32_t end() const { return at_; }
 
@@ -97,5 +122,28 @@ class SpriteRowRuns {
   int32_t column_ = 0;
   bool truncated_ = false;
 };
+
+// Copies a run of n bytes; runs of glyphs are short, so they are moved with a few
+// overlapping word moves instead of a call.
+inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n >= 16) {
+    std::memcpy(to, from, n);
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n >= 4) {
+    uint32_t a, b;
+    std::memcpy(&a, from, 4);
+    std::memcpy(&b, from + n - 4, 4);
+    std::memcpy(to, &a, 4);
+    std::memcpy(to + n - 4, &b, 4);
+  } else {
+    for (size_t i = 0; i < n; ++i)
+      to[i] = from[i];
+  }
+}
 
 }  // namespace glyf

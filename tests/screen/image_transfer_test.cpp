@@ -154,7 +154,7 @@ TEST_F(ImageTransferTest, StretchRectDoublesEachPixel) {
 TEST_F(ImageTransferTest, FlipsMirrorTheDrawableArea) {
   struct Case {
     uint16_t w, h;
-  } cases[] = {{5, 1}, {4, 1}, {3, 4}, {2, 3}, {1, 1}};
+  } cases[] = {{5, 1}, {4, 1}, {3, 4}, {2, 3}, {1, 1}, {16, 2}, {17, 3}, {40, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
     GuardedSurface g(c.w, c.h);
