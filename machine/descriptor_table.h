@@ -24,6 +24,9 @@ class DescriptorTable {
   // The descriptor of an allocated selector, or nullptr.
   Descriptor* Get(uint16_t selector);
 
+  // The raw descriptor at a selector's index, allocated or not (a free one is all zero).
+  const Descriptor& Raw(uint16_t selector) const { return table_[IndexOf(selector)]; }
+
   static int IndexOf(uint16_t selector) { return selector >> 3; }
   static uint16_t SelectorOf(int index) { return uint16_t(index << 3 | 7); }
 

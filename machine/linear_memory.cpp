@@ -8,6 +8,7 @@ RamRegion::RamRegion(uint32_t base, uint32_t size, uint8_t fill)
 Region* LinearMemory::Map(std::unique_ptr<Region> region) {
   Region* raw = region.get();
   regions_[raw->base()] = std::move(region);
+  ++generation_;
   return raw;
 }
 

@@ -59,9 +59,12 @@ class LinearMemory {
   // Host bytes for [linear, linear + length), or nullptr when unmapped or split.
   uint8_t* Host(uint32_t linear, uint32_t length, Access access);
   bool IsFree(uint32_t linear, uint32_t length);
+  // Changes whenever a region is placed or removed (lets lookups be cached).
+  uint64_t generation() const { return generation_; }
 
  private:
   std::map<uint32_t, std::unique_ptr<Region>> regions_;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace machine

@@ -1,5 +1,7 @@
 #include "machine/pc.h"
 
+#include <cstring>
+
 #include "machine/display/presenter.h"
 #include "machine/video.h"
 
@@ -40,6 +42,21 @@ uint32_t Pc::Limit(uint16_t selector) {
 }
 
 uint8_t* Pc::Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access) {
+  ResolveCache& c = cache_[(selector >> 3) & 63];
+  uint64_t bytes;
+  std::memcpy(&bytes, descriptors.Raw(selector).bytes, 8);
+  if (c.selector == selector && c.descriptor == bytes && c.generation == memory.generation() &&
+      length != 0 && uint64_t(offset) + length - 1 <= c.limit &&
+      (!(uint8_t(access) & uint8_t(Access::Read)) || c.readable) &&
+      (!(uint8_t(access) & uint8_t(Access::Write)) || c.writable)) {
+    uint64_t start = uint64_t(c.base) + offset - c.region->base();
+    if (start + length <= c.region->size())
+      if (uint8_t* host = c.region->Host(uint32_t(start), length, access)) return host;
+  }
+  return ResolveSlow(selector, offset, length, access);
+}
+
+uint8_t* Pc::ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Access access) {
   Descriptor* d = descriptors.Get(selector);
   if (!d) ProtectionFault(selector, offset, length, "selector not valid");
   if (!d->Present() || !d->IsSegment()) ProtectionFault(selector, offset, length, "not present");
@@ -52,8 +69,19 @@ uint8_t* Pc::Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access
   if (length == 0 ? offset > uint64_t(d->Limit()) + 1 : end - 1 > d->Limit())
     ProtectionFault(selector, offset, length, "beyond the segment limit");
   if (length == 0) return emptyAccess;
-  uint8_t* host = memory.Host(d->Base() + offset, length, access);
+  Region* region = memory.Find(d->Base() + offset, length);
+  uint8_t* host =
+      region ? region->Host(d->Base() + offset - region->base(), length, access) : nullptr;
   if (!host) ProtectionFault(selector, offset, length, "no memory at that linear address");
+  ResolveCache& c = cache_[(selector >> 3) & 63];
+  c.selector = selector;
+  std::memcpy(&c.descriptor, d->bytes, 8);
+  c.generation = memory.generation();
+  c.base = d->Base();
+  c.limit = d->Limit();
+  c.readable = d->Readable();
+  c.writable = d->Writable();
+  c.region = region;
   return host;
 }
 

@@ -93,6 +93,21 @@ class Pc {
   RamRegion* systemRom() { return systemRom_; }
 
  private:
+  // Resolutions of recent selectors, valid while the descriptor's bytes and the memory map
+  // are unchanged: the hot paths resolve a selector per run, so this saves the lookups.
+  struct ResolveCache {
+    uint16_t selector = 0;
+    uint64_t descriptor = 0;
+    uint64_t generation = 0;
+    uint32_t base = 0;
+    uint32_t limit = 0;
+    bool readable = false;
+    bool writable = false;
+    Region* region = nullptr;
+  };
+  uint8_t* ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Access access);
+  ResolveCache cache_[64];
+
   RamRegion* conventional_ = nullptr;
   RamRegion* videoRom_ = nullptr;
   RamRegion* systemRom_ = nullptr;

@@ -101,15 +101,15 @@ TEST_F(ProtectionTest, ConventionalMemoryGivesSelectorAndSegment) {
 
 TEST_F(ProtectionTest, PhysicalMappingOnlyOfDevices) {
   static uint8_t device[8192];
-  pc().physicalDevices.push_back(machine::PhysicalDevice{0xC0000000, sizeof device, device});
-  uint32_t linear = MapPhysical(0xC0000000, 8192);
+  pc().physicalDevices.push_back(machine::PhysicalDevice{0xE0000000, sizeof device, device});
+  uint32_t linear = MapPhysical(0xE0000000, 8192);
   ASSERT_NE(linear, 0u);
   uint16_t sel = CreateSelector(linear, 8192);
   *WriteBytes(sel, 8191, 1) = 9;
   EXPECT_EQ(device[8191], 9);
-  EXPECT_EQ(MapPhysical(0xD0000000, 16), 0u);
+  EXPECT_EQ(MapPhysical(0xD8000000, 16), 0u);
   pc().faults.failPhysicalMapping = true;
-  EXPECT_EQ(MapPhysical(0xC0000000, 8192), 0u);
+  EXPECT_EQ(MapPhysical(0xE0000000, 8192), 0u);
 }
 
 }  // namespace
