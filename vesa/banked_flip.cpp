@@ -1,0 +1,53 @@
+// FlipHorizontal and FlipVertical in banked video memory. Rows beyond the first 64 KB are
+// out of reach of plain offsets, so each row is read through the read window into a row
+// buffer, mirrored or exchanged there, and written back through window A. The two buffers
+// are the library's own (one drawing operation runs at a time), so nothing is allocated.
+#include <algorithm>
+
+#include "vesa/bank_window.h"
+
+namespace glyf {
+
+namespace {
+
+uint8_t rowA[kWindowBytes];
+uint8_t rowB[kWindowBytes];
+
+void ReadRow(VesaScreen& s, uint32_t offset, uint8_t* to, uint32_t count) {
+  WindowReader reader(s);
+  reader.Copy(offset, to, count);
+  reader.Finish();
+}
+
+void WriteRow(VesaScreen& s, uint32_t offset, const uint8_t* from, uint32_t count) {
+  WindowWriter writer(s);
+  writer.Copy(offset, from, count);
+  writer.Finish();
+}
+
+}  // namespace
+
+void VesaScreen::FlipHorizontal() {
+  if (linearFrameBuffer) return Screen::FlipHorizontal();
+  if (selector == 0) return;
+  const uint32_t n = uint32_t(maxX) + 1;
+  for (uint32_t y = 0; y <= maxY; ++y) {
+    ReadRow(*this, rows[y], rowA, n);
+    std::reverse(rowA, rowA + n);
+    WriteRow(*this, rows[y], rowA, n);
+  }
+}
+
+void VesaScreen::FlipVertical() {
+  if (linearFrameBuffer) return Screen::FlipVertical();
+  if (selector == 0) return;
+  const uint32_t n = uint32_t(maxX) + 1;
+  for (uint32_t i = 0, j = maxY; i < j; ++i, --j) {
+    ReadRow(*this, rows[i], rowA, n);
+    ReadRow(*this, rows[j], rowB, n);
+    WriteRow(*this, rows[i], rowB, n);
+    WriteRow(*this, rows[j], rowA, n);
+  }
+}
+
+}  // namespace glyf
