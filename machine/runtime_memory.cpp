@@ -46,7 +46,8 @@ uint16_t RuntimeMemory::AllocGlobal(uint16_t, uint32_t size) {
     d->SetLimit(std::min<uint32_t>(kPiece, size - i * kPiece) - 1);
   }
   // New blocks hold a pattern, not zeros: whoever needs zeros clears the block.
-  pc_.memory.Map(std::make_unique<RamRegion>(base, size, 0xCC));
+  // Whole pages, as a page-granular limit (blocks of 1 MB and more) promises them.
+  pc_.memory.Map(std::make_unique<RamRegion>(base, (size + kPage - 1) / kPage * kPage, 0xCC));
   uint16_t handle = nextHandle_;
   do {
     nextHandle_ = uint16_t(nextHandle_ + 2);
