@@ -1,0 +1,73 @@
+// glyfdem5: the whole 256-code set of a DPF font (left) and a BLF font (right) in a
+// 16 x 16 grid each, then one line in both fonts, on a 640 x 480 screen.
+#include <cstdint>
+
+#include "fonts/blf_font.h"
+#include "fonts/dpf_font.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "vesa/vesa_screen.h"
+
+using namespace glyf;
+
+namespace {
+
+constexpr const char* kMakerLine = "Made by the glyf project: see its README.md";
+
+[[noreturn]] void Fail(const char* message) {
+  WriteLine(message);
+  ExitProgram(0);
+}
+
+// The screen of this program, holding a DPF font and a BLF font.
+class DemoScreen : public VesaScreen {
+ public:
+  DemoScreen() {
+    if (!blf.Load("WC2.BLF")) Fail("Error loading font");
+    if (!dpf.Load("COURIER.DPF")) Fail("Error loading font");
+    if (!SetMode(0x101)) Fail("Error setting video mode");
+    SetPaletteEntry(252, 0, 0, 0);
+    SetPaletteEntry(253, 31, 31, 31);
+    SetPaletteEntry(254, 53, 53, 53);
+    SetPaletteEntry(255, 63, 63, 63);
+  }
+
+  void Run() {
+    dpf.SetColor(15);
+    uint8_t codes[16];
+    uint8_t next = 0;
+    for (int16_t i = 0; i < 16; ++i) {
+      for (uint8_t& c : codes)
+        c = next++;
+      ByteString row(codes, sizeof codes);
+      // The DPF rows are h + 2 apart from row 0; the BLF rows h' apart from row 2.
+      dpf.DrawText(0, int16_t((dpf.TextHeight("M") + 2) * i), row);
+      blf.DrawText(300, int16_t(blf.TextHeight("M") * i + 2), row);
+    }
+    dpf.SetColor(12);
+    dpf.DrawText(0, 300, kMakerLine);
+    const uint8_t at = 0x40;
+    blf.DrawText(0, int16_t(300 + 2 + dpf.TextHeight(ByteString(&at, 1))), kMakerLine);
+    GetKey();
+  }
+
+  // Text mode first, then the BLF font, then the DPF font.
+  void Destroy() override {
+    VesaScreen::Destroy();
+    blf.Destroy();
+    dpf.Destroy();
+  }
+
+ private:
+  DpfFont dpf{*this};
+  BlfFont blf{*this};
+};
+
+}  // namespace
+
+int main() {
+  DemoScreen screen;
+  screen.Run();
+  screen.Destroy();
+  return 0;
+}

@@ -1,0 +1,119 @@
+// glyfdem7: scrolls its own program text on an 800 x 600 screen, one line per key.
+// The lines are drawn with a BLF font into an off-screen buffer that is copied to the
+// top of the display; Escape ends the program.
+#include <array>
+#include <cstdint>
+
+#include "fonts/blf_font.h"
+#include "fonts/dpf_font.h"
+#include "platform/files.h"
+#include "platform/keys.h"
+#include "vesa/vesa_screen.h"
+
+using namespace glyf;
+
+namespace {
+
+constexpr const char* kTextFile = "GLYFDEM7.cpp";
+constexpr uint16_t kLines = 25;   // L: lines in the ring
+constexpr uint8_t kColumns = 85;  // C: characters kept per line
+constexpr uint8_t kEscape = 27;
+
+[[noreturn]] void Fail(const char* message) {
+  WriteLine(message);
+  ExitProgram(0);
+}
+
+// The off-screen page: a ring of lines drawn into its own memory buffer.
+class TextBuffer : public Screen {
+ public:
+  TextBuffer() {
+    if (!font.Load("WC2.BLF")) Fail("Error loading font file: WC2.BLF");
+    charWidth = font.TextWidth("M");
+    charHeight = font.TextHeight("M");
+    head = 0;
+    if (!AllocBuffer(uint16_t(kColumns * charWidth), uint16_t(kLines * charHeight)))
+      Fail("Error allocating memory for buffer");
+  }
+
+  void AdvanceHead() { head = head == kLines - 1 ? 0 : uint16_t(head + 1); }
+
+  // The newest line goes where the oldest was.
+  void AddLine(const ByteString& line) {
+    lines[head] = ByteString(line.begin(), line.length() < kColumns ? line.length() : kColumns);
+    AdvanceHead();
+  }
+
+  // The oldest line at the top, the newest at the bottom.
+  void Render() {
+    Clear(1);
+    for (uint16_t i = 0; i < kLines; ++i)
+      font.DrawText(0, int16_t(i * charHeight), lines[(head + i) % kLines]);
+  }
+
+  void Destroy() override {
+    Screen::Destroy();
+    font.Destroy();
+  }
+
+ private:
+  BlfFont font{*this};
+  std::array<ByteString, kLines> lines{};
+  uint16_t charWidth = 0;
+  uint16_t charHeight = 0;
+  uint16_t head = 0;
+};
+
+// The display, holding the text page and the font of the messages.
+class DemoScreen : public VesaScreen {
+ public:
+  DemoScreen() {
+    if (!messageFont.Load("ROMAN1.DPF")) Fail("Error loading font file: ROMAN1.DPF");
+    if (!SetMode(0x103)) Fail("Error setting video mode");
+    SetPaletteEntry(252, 0, 0, 0);
+    SetPaletteEntry(253, 31, 31, 31);
+    SetPaletteEntry(254, 53, 53, 53);
+    SetPaletteEntry(255, 63, 63, 63);
+  }
+
+  void Run() {
+    TextFile text;
+    OpenText(text, kTextFile);
+    for (uint16_t read = 0; !EndOfText(text) && read < kLines; ++read)
+      textBuffer.AddLine(ReadTextLine(text));
+    messageFont.SetColor(14);
+    messageFont.DrawText(0, int16_t(maxY - messageFont.cellHeight),
+                         "Press any key to scroll.  ESC quits");
+    messageFont.SetColor(4);
+    for (;;) {
+      textBuffer.Render();
+      CopyScreen(textBuffer);
+      if (EndOfText(text))
+        messageFont.DrawText(0, int16_t(textBuffer.maxY + 1), "End of file");
+      else
+        textBuffer.AddLine(ReadTextLine(text));
+      if (GetKey() == kEscape) break;
+    }
+    CloseText(text);
+  }
+
+  // Text mode first, then the page and its font, then the message font.
+  void Destroy() override {
+    VesaScreen::Destroy();
+    textBuffer.Destroy();
+    messageFont.Destroy();
+  }
+
+ private:
+  TextBuffer textBuffer;
+  DpfFont messageFont{*this};
+};
+
+}  // namespace
+
+int main() {
+  DemoScreen screen;
+  screen.Run();
+  screen.Destroy();
+  return 0;
+}

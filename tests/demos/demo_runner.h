@@ -1,0 +1,33 @@
+// Runs a demo program headless in a copy of the run folder and collects what it showed:
+// exit code, standard output and error, and its PNG frames in order.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "support/png_image.h"
+
+namespace glyf::test {
+
+struct DemoOptions {
+  std::string keys;                          // GLYF_KEYS
+  std::string card;                          // GLYF_CARD (empty: the default card)
+  std::vector<std::string> omit;             // run-folder files left out of the copy
+  std::map<std::string, std::string> files;  // files written into the copy
+};
+
+struct DemoRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+  std::vector<IndexedImage> frames;
+  std::string folder;  // the copy of the run folder it ran in
+};
+
+DemoRun RunDemo(const std::string& program, const DemoOptions& options = {});
+
+// The run folder made by the build (font files and the scrollers' texts).
+std::string RunFolder();
+
+}  // namespace glyf::test
