@@ -29,7 +29,15 @@ struct Drawn {
   bool present = false;
   Placed ink;
   int advance = 0;
+  const SourceFont* source = nullptr;
+  unsigned index = 0;
 };
+
+// Box drawing and block characters of code page 437: in a fixed cell they must fill its
+// width to join their neighbours.
+bool JoinsNeighbours(Charset charset, int code) {
+  return charset == Charset::Cp437 && code >= 0xB0 && code <= 0xDF;
+}
 
 std::string Hex2(int code) {
   char b[4];
@@ -146,6 +154,32 @@ bool Paint(Bitmap& cell, const Bitmap& ink, int x, int y) {
   return cut;
 }
 
+// Outline glyphs redrawn narrower or wider to suit a fixed cell of width columns: glyphs
+// whose ink is wider than the cell are squeezed into it, box drawing and block characters
+// are stretched or squeezed to its exact width.
+bool FitCells(const BuildOptions& o, int width, std::array<Drawn, 256>& drawn, std::string& error) {
+  for (int code = 0; code < 256; ++code) {
+    Drawn& d = drawn[code];
+    if (!d.present || !d.source->scalable() || d.ink.image.width == 0) continue;
+    const bool join = JoinsNeighbours(o.charset, code) && d.advance > 0;
+    if (!join && d.ink.image.width <= width) continue;
+    double scale = join ? double(width) / d.advance : double(width) / d.ink.image.width;
+    // Rounding of the scaled outline can leave a column too many: narrow until it fits.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      RasterGlyph r;
+      if (!d.source->Rasterise(d.index, RasterMode::Mono, r, error, scale)) return false;
+      Placed ink = Art(o, r);
+      if (ink.image.width <= width || attempt == 7) {
+        d.ink = ink;
+        d.advance = join ? width : std::min(std::max(r.advance, 0), width);
+        break;
+      }
+      scale *= double(width) / ink.image.width;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
@@ -175,6 +209,8 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
       d.present = true;
       d.advance = std::max(r.advance, 0);
       d.ink = Art(o, r);
+      d.source = source.get();
+      d.index = index;
       if (d.ink.image.width > 0) {
         inkAscent = std::max(inkAscent, -d.ink.y);
         inkDescent = std::max(inkDescent, d.ink.y + d.ink.image.height);
@@ -224,6 +260,9 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
   }
   font.firstCode = o.firstCode;
   font.count = o.count;
+  if (o.format == FontFormat::Dpf) {
+    if (!FitCells(o, font.cellWidth, drawn, error)) return false;
+  }
 
   std::vector<uint8_t> cut;
   for (int code = 0; code < 256; ++code) {

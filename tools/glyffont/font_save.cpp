@@ -3,7 +3,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
+#include "fonts/blf_font.h"
+#include "fonts/bmf_font.h"
+#include "fonts/dpf_font.h"
+#include "platform/runtime.h"
+#include "screen/large_block.h"
 #include "tools/glyffont/output_file.h"
 
 namespace glyffont {
@@ -24,6 +30,84 @@ bool SaveDpf(const FontImage& image, const std::string& path, std::string& error
     error = "cannot write " + path + ": " + std::strerror(written ? errno : savedErrno);
     return false;
   }
+  if (out.temporary().size() > glyf::ByteString::kMaxLength) {
+    error = "the path " + path + " is longer than a file name the library takes (255 bytes)";
+    return false;
+  }
+  // Read back with the library: the same cell, run of codes and glyph data.
+  glyf::Screen screen;
+  glyf::DpfFont font(screen);
+  bool same = font.LoadAt(glyf::ByteString(out.temporary()), 0) &&
+              font.cellWidth == image.cellWidth && font.cellHeight == image.cellHeight &&
+              font.firstCode == image.firstCode && font.glyphCount == image.count &&
+              font.glyphDataSize == image.data.size();
+  if (same && !image.data.empty()) {
+    same = std::memcmp(glyf::ReadBytes(font.glyphBlock, 0, uint32_t(image.data.size())),
+                       image.data.data(), image.data.size()) == 0;
+  }
+  font.Destroy();
+  if (!same) {
+    error = "the font written to " + path + " does not read back the same";
+    return false;
+  }
+  return out.Commit(error);
+}
+
+std::unique_ptr<glyf::Font> MakeFont(FontFormat format, glyf::Screen& screen) {
+  if (format == FontFormat::Blf) return std::make_unique<glyf::BlfFont>(screen);
+  return std::make_unique<glyf::BmfFont>(screen);
+}
+
+// True when the font read back holds exactly the image's tables and glyph data.
+bool SameAsImage(const glyf::Font& font, const FontImage& image) {
+  if (font.glyphDataSize != image.data.size() || font.glyphBlock == 0) return false;
+  for (int c = 0; c < 256; ++c) {
+    if (font.charWidths[c] != image.widths[c] || font.charHeights[c] != image.heights[c] ||
+        font.glyphOffsets[c] != image.offsets[c]) {
+      return false;
+    }
+  }
+  const uint8_t* data = glyf::ReadBytes(font.glyphBlock, 0, uint32_t(image.data.size()));
+  return std::memcmp(data, image.data.data(), image.data.size()) == 0;
+}
+
+// A BLF or BMF record written by the library's SaveAt, then read back with its LoadAt.
+bool SaveRecord(const FontImage& image, const std::string& path, std::string& error) {
+  if (image.data.empty()) {
+    error = "the font has no glyph data to write";
+    return false;
+  }
+  OutputFile out(path);
+  if (out.temporary().size() > glyf::ByteString::kMaxLength) {
+    error = "the path " + path + " is longer than a file name the library takes (255 bytes)";
+    return false;
+  }
+  glyf::Screen screen;  // the fonts are never drawn here
+  std::unique_ptr<glyf::Font> font = MakeFont(image.format, screen);
+  std::memcpy(font->charWidths, image.widths.data(), sizeof font->charWidths);
+  std::memcpy(font->charHeights, image.heights.data(), sizeof font->charHeights);
+  std::memcpy(font->glyphOffsets, image.offsets.data(), sizeof font->glyphOffsets);
+  font->glyphDataSize = uint32_t(image.data.size());
+  glyf::AllocLarge(font->glyphBlock, int32_t(image.data.size()));
+  if (font->glyphBlock == 0) {
+    error = "no memory for " + std::to_string(image.data.size()) + " bytes of glyph data";
+    return false;
+  }
+  std::memcpy(glyf::WriteBytes(font->glyphBlock, 0, uint32_t(image.data.size())), image.data.data(),
+              image.data.size());
+  const bool saved = font->SaveAt(glyf::ByteString(out.temporary()), 0);
+  font->Destroy();
+  if (!saved) {
+    error = "cannot create " + path;
+    return false;
+  }
+  std::unique_ptr<glyf::Font> back = MakeFont(image.format, screen);
+  const bool same = back->LoadAt(glyf::ByteString(out.temporary()), 0) && SameAsImage(*back, image);
+  back->Destroy();
+  if (!same) {
+    error = "the font written to " + path + " does not read back the same";
+    return false;
+  }
   return out.Commit(error);
 }
 
@@ -31,8 +115,7 @@ bool SaveDpf(const FontImage& image, const std::string& path, std::string& error
 
 bool SaveFontImage(const FontImage& image, const std::string& path, std::string& error) {
   if (image.format == FontFormat::Dpf) return SaveDpf(image, path, error);
-  error = "writing BLF and BMF files needs the library's fonts";
-  return false;
+  return SaveRecord(image, path, error);
 }
 
 }  // namespace glyffont

@@ -145,10 +145,17 @@ unsigned SourceFont::GlyphFor(Charset charset, uint8_t code) const {
 }
 
 bool SourceFont::Rasterise(unsigned glyphIndex, RasterMode mode, RasterGlyph& out,
-                           std::string& error) const {
+                           std::string& error, double xScale) const {
   FT_Face face = ft_->face;
   FT_Int32 flags = mode == RasterMode::Mono ? FT_LOAD_TARGET_MONO : FT_LOAD_DEFAULT;
-  if (FT_Load_Glyph(face, glyphIndex, flags) != 0) {
+  const bool scaled = xScale != 1.0 && scalable_;
+  if (scaled) {
+    FT_Matrix m = {FT_Fixed(xScale * 65536.0 + 0.5), 0, 0, 0x10000};
+    FT_Set_Transform(face, &m, nullptr);
+  }
+  const FT_Error loaded = FT_Load_Glyph(face, glyphIndex, flags);
+  if (scaled) FT_Set_Transform(face, nullptr, nullptr);
+  if (loaded != 0) {
     error = "cannot load glyph " + std::to_string(glyphIndex) + " of " + path_;
     return false;
   }

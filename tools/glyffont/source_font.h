@@ -50,8 +50,10 @@ class SourceFont {
 
   // The glyph index showing code of the charset, 0 when the face has none.
   unsigned GlyphFor(Charset charset, uint8_t code) const;
-  // Renders a glyph; false with a reason when FreeType fails.
-  bool Rasterise(unsigned glyphIndex, RasterMode mode, RasterGlyph& out, std::string& error) const;
+  // Renders a glyph, its outline first scaled by xScale across (a scalable face only);
+  // false with a reason when FreeType fails.
+  bool Rasterise(unsigned glyphIndex, RasterMode mode, RasterGlyph& out, std::string& error,
+                 double xScale = 1.0) const;
 
  private:
   SourceFont() = default;
