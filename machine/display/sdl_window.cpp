@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "machine/display/frame_rgb.h"
 #include "machine/display/sdl_keys.h"
@@ -18,6 +19,50 @@ constexpr uint32_t kRefreshMs = 250;     // redraw while waiting, in case the sc
 constexpr uint32_t kPollRefreshMs = 33;  // redraw of a program that polls the keyboard
 constexpr size_t kMaxPressed = 15;       // key presses held, like the BIOS buffer
 constexpr int kTitleBarRoom = 40;        // screen height left for the window's title bar
+
+// Video drivers whose windows nobody sees: never taken for a display.
+bool ShowsNothing(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                    std::strcmp(driver, "evdev") == 0);
+}
+
+bool Set(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Starts SDL's video on a driver that shows windows: the one SDL_VIDEODRIVER names, else the
+// first that starts (Wayland only where its runtime folder exists, since it complains
+// without one).
+bool StartVideo(std::string& error) {
+  if (Set("SDL_VIDEODRIVER")) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      error = SDL_GetError();
+      return false;
+    }
+  } else {
+    std::string tried;
+    bool started = false;
+    for (int i = 0; i < SDL_GetNumVideoDrivers() && !started; ++i) {
+      const char* driver = SDL_GetVideoDriver(i);
+      if (!driver || ShowsNothing(driver)) continue;
+      if (std::strcmp(driver, "wayland") == 0 && !Set("XDG_RUNTIME_DIR")) continue;
+      tried += (tried.empty() ? "" : ", ") + std::string(driver);
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+      started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    if (!started) {
+      error = "no display found (tried " + (tried.empty() ? std::string("none") : tried) + ")";
+      return false;
+    }
+  }
+  if (ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    error = std::string("the ") + SDL_GetCurrentVideoDriver() + " video driver shows nothing";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -50,10 +95,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(std::string program, int scale, KeySc
                                            FrameSource frames, std::string& error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C still ends the program
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = SDL_GetError();
-    return nullptr;
-  }
+  if (!StartVideo(error)) return nullptr;
   std::unique_ptr<SdlWindow> window(
       new SdlWindow(std::move(program), scale, std::move(keys), std::move(frames)));
   if (!window->OpenWindow(error)) return nullptr;  // its destructor stops the video again

@@ -201,7 +201,8 @@ TEST(PresenterChoiceDeathTest, WithoutADisplay) {
   auto noDisplay = [] {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    unsetenv("SDL_VIDEODRIVER");
   };
   EXPECT_EXIT(
       {
@@ -221,7 +222,19 @@ TEST(PresenterChoiceDeathTest, WithoutADisplay) {
         machine::MakePresenter(s, [] { return machine::Frame{}; });
         std::exit(0);
       },
-      ::testing::ExitedWithCode(2), "cannot open a window: ");
+      ::testing::ExitedWithCode(2), "cannot open a window: no display found");
+  // A driver that draws into memory is no display either.
+  EXPECT_EXIT(
+      {
+        noDisplay();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        machine::Settings s;
+        s.display = "window";
+        machine::MakePresenter(s, [] { return machine::Frame{}; });
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(2),
+      "cannot open a window: the offscreen video driver shows nothing");
 }
 
 TEST(PixelsPerUnit, GivesTheAspectInSmallWholeNumbers) {
