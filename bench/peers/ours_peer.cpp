@@ -1,15 +1,22 @@
 // The workloads on this library: a memory surface, and a VesaScreen drawing through the
 // banked window or the linear frame buffer of the emulated card. Each job runs on a fresh
 // emulated PC with the library started on it.
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
+#include "fonts/dpf_font.h"
 #include "machine/pc.h"
 #include "peer.h"
 #include "platform/runtime.h"
 #include "screen/large_block.h"
 #include "screen/screen.h"
 #include "screen/startup.h"
+#include "vesa/vesa_screen.h"
 
 namespace peers {
 namespace {
@@ -70,6 +77,24 @@ std::vector<uint8_t> EncodeSprite(int w, int h, const std::vector<uint8_t>& p) {
   return out;
 }
 
+// A DPF font file of the glyph cells (16-byte header: cell width and height at bytes 4
+// and 5, glyph count at 6, first code at 7), written once; its path.
+std::string DpfFileOf(const GlyphCells& g) {
+  static const std::string path = [&] {
+    std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                 ("glyf_peer_bench_" + std::to_string(::getpid()) + ".dpf");
+    std::ofstream out(file, std::ios::binary);
+    uint8_t header[16] = {};
+    header[4] = 8, header[5] = 8, header[6] = uint8_t(g.count), header[7] = uint8_t(g.firstCode);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    out.write(reinterpret_cast<const char*>(g.rows.data()), std::streamsize(g.rows.size()));
+    return file.string();
+  }();
+  static const bool removed = (std::atexit([] { std::remove(path.c_str()); }), true);
+  (void)removed;
+  return path;
+}
+
 // A large block holding bytes.
 uint16_t BlockOf(const std::vector<uint8_t>& bytes) {
   uint16_t block = 0;
@@ -83,6 +108,7 @@ class OurJob : public Job {
  public:
   OurJob(const Workload& w, OurSurface surface) : w_(w), surface_(surface) {}
   ~OurJob() override {
+    if (font_) font_->Destroy();
     glyf::FreeLarge(block_);
     if (source_) source_->Destroy();
     if (screen_) screen_->Destroy();
@@ -90,11 +116,27 @@ class OurJob : public Job {
 
   bool Prepare(std::string& why) {
     FreshMachine("s3");
-    if (surface_ != OurSurface::Memory) return why = "VesaScreen not built yet", false;
-    screen_ = std::make_unique<Screen>();
-    if (!screen_->AllocBuffer(uint16_t(w_.width), uint16_t(w_.height)))
-      return why = "AllocBuffer failed", false;
-    glyf::FillLarge(LargePtr{0, screen_->selector}, uint32_t(w_.width) * w_.height, w_.background);
+    if (surface_ == OurSurface::Memory) {
+      screen_ = std::make_unique<Screen>();
+      if (!screen_->AllocBuffer(uint16_t(w_.width), uint16_t(w_.height)))
+        return why = "AllocBuffer failed", false;
+      glyf::FillLarge(LargePtr{0, screen_->selector}, uint32_t(w_.width) * w_.height,
+                      w_.background);
+    } else {
+      // The same card either way: banked only because the linear buffer is not used.
+      auto video = std::make_unique<glyf::VesaScreen>();
+      glyf::DisableLinearBuffer = surface_ == OurSurface::Banked;
+      const bool entered = video->SetMode(w_.vesaMode);
+      glyf::DisableLinearBuffer = false;
+      const bool linear = video->linearFrameBuffer != 0;
+      screen_ = std::move(video);
+      if (!entered) return why = "SetMode failed", false;
+      if (linear != (surface_ == OurSurface::Linear))
+        return why = "the mode did not use the wanted path", false;
+      if (screen_->maxX + 1 != w_.width || screen_->maxY + 1 != w_.height)
+        return why = "the mode has another size", false;
+      screen_->Clear(w_.background);
+    }
     switch (w_.op) {
       case Op::PutImage: {
         std::vector<uint8_t> image(4);
@@ -115,7 +157,12 @@ class OurJob : public Job {
                     w_.source.data(), w_.source.size());
         break;
       case Op::Text:
-        return why = "DpfFont not built yet", false;
+        font_ = std::make_unique<glyf::DpfFont>(*screen_);
+        if (!w_.glyphs || !font_->Load(glyf::ByteString(DpfFileOf(*w_.glyphs))))
+          return why = "DpfFont::Load failed", false;
+        font_->SetColor(w_.colour);
+        text_ = glyf::ByteString(w_.text);
+        break;
       default:
         break;
     }
@@ -164,6 +211,7 @@ class OurJob : public Job {
         s.PutSprite(x1, y1, LargePtr{0, block_});
         break;
       case Op::Text:
+        font_->DrawText(x1, y1, text_);
         break;
     }
   }
@@ -171,6 +219,13 @@ class OurJob : public Job {
   void Snapshot(std::vector<uint8_t>& pixels) override {
     pixels.resize(size_t(w_.width) * w_.height);
     Screen& s = *screen_;
+    if (surface_ != OurSurface::Memory) {
+      // Video memory through the screen's own reads (the window moves as needed).
+      for (int y = 0; y < w_.height; ++y)
+        for (int x = 0; x < w_.width; ++x)
+          pixels[size_t(y) * w_.width + x] = uint8_t(s.GetPixel(int16_t(x), int16_t(y)));
+      return;
+    }
     for (int y = 0; y < w_.height; ++y)
       std::memcpy(pixels.data() + size_t(y) * w_.width,
                   glyf::ReadBytes(s.selector, s.PixelOffset(0, uint16_t(y)), uint32_t(w_.width)),
@@ -184,6 +239,8 @@ class OurJob : public Job {
   std::unique_ptr<Screen> source_;
   uint16_t block_ = 0;
   std::vector<glyf::Point> points_;
+  std::unique_ptr<glyf::DpfFont> font_;
+  glyf::ByteString text_;
 };
 
 class OurPeer : public Peer {

@@ -86,7 +86,7 @@ std::unique_ptr<Peer> MakeOurs(OurSurface surface);
 std::unique_ptr<Peer> MakeAllegro();
 std::unique_ptr<Peer> MakeSdl();
 // The memset/memcpy limit: writes the bytes that differ between reference and the
-// background, one memset (a run of one colour) or memcpy (a run of several) per run.
+// background run by run, with memset for fills and memcpy for copies.
 std::unique_ptr<Job> MakeLimitJob(const Workload& w, const std::vector<uint8_t>& reference);
 
 // Allegro's built-in 8 x 8 font as glyph cells (the same bits for every implementation).

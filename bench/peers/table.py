@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Turns the JSON output of glyf_peer_bench into one Markdown table.
 
-Rows are workloads; cells are nanoseconds per operation (the median of the repetitions when
-there are several). ours/best is our time over the fastest peer's, ours/limit over
+Rows are workloads in the order the program registers them; cells are nanoseconds per
+operation, the fastest of the repetitions (the machine may be shared: a busy moment only
+ever makes a repetition slower). ours/best is our time over the fastest peer's, ours/limit over
 memset/memcpy of the same bytes, banked/linear our banked VesaScreen over its linear frame
 buffer path. A ratio that misses its goal is shown in bold. Cells: "-" the implementation
 has no such operation, "fail" its run did not do the expected work (listed below the table).
@@ -21,37 +22,32 @@ def nanoseconds(entry):
 def load(path):
     with open(path) as f:
         data = json.load(f)
-    rows, order = {}, []
+    rows, first = {}, {}
     for e in data.get("benchmarks", []):
         run = e.get("run_name", e["name"])
         workload, _, impl = run.rpartition("/")
-        if workload not in rows:
-            rows[workload] = {}
-            order.append(workload)
-        cell = rows[workload].setdefault(impl, {"times": [], "median": None})
+        index = e.get("family_index", len(first))
+        first[workload] = min(first.get(workload, index), index)
+        rows.setdefault(workload, {})
+        cell = rows[workload].setdefault(impl, {"times": []})
         if e.get("error_occurred"):
             cell["error"] = e.get("error_message", "failed")
             continue
+        if e.get("run_type") == "aggregate":
+            continue  # the figures come from the repetitions themselves
         if e.get("label"):
             cell["label"] = e["label"]
-        for key in ("memory_bound",):
-            if key in e:
-                cell[key] = e[key]
-        if e.get("run_type") == "aggregate":
-            if e.get("aggregate_name") == "median":
-                cell["median"] = nanoseconds(e)
-        else:
-            cell["times"].append(nanoseconds(e))
+        if "memory_bound" in e:
+            cell["memory_bound"] = e["memory_bound"]
+        cell["times"].append(nanoseconds(e))
+    order = sorted(rows, key=lambda w: first[w])
     return order, rows
 
 
 def time_of(cell):
     if cell is None or "error" in cell:
         return None
-    if cell["median"] is not None:
-        return cell["median"]
-    times = sorted(cell["times"])
-    return times[len(times) // 2] if times else None
+    return min(cell["times"]) if cell["times"] else None
 
 
 def show_time(cell):
@@ -109,7 +105,7 @@ def main():
         if label:
             notes.append(f"- {workload}: {label}")
     print()
-    print("ns per operation (median). Goals: ours/best below 1.00, ours/limit at most 1.05 "
+    print("ns per operation (fastest of the repetitions). Goals: ours/best below 1.00, ours/limit at most 1.05 "
           "for plain fills and copies, banked/linear at most 1.30; misses in bold.")
     if notes:
         print()
