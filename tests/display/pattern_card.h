@@ -29,17 +29,20 @@ inline uint8_t PatternIndex(uint32_t x, uint32_t y, const PatternMode& m) {
   return uint8_t((x / 8) * 5 + (y / 8) * 3);
 }
 
+// The pattern's DAC entry i: 6-bit red, green, blue (0 and 63 among them).
+inline std::array<uint8_t, 3> PatternDac(int i) {
+  return {uint8_t(i & 63), uint8_t((i * 5 + 17) & 63), uint8_t(63 - (i >> 2))};
+}
+
 class PatternCard : public machine::VideoDevice {
  public:
   explicit PatternCard(const PatternMode& m) : mode_(m), memory_(size_t(m.pitch) * m.height, 0xEE) {
     for (uint32_t y = 0; y < m.height; ++y)
       for (uint32_t x = 0; x < m.width; ++x)
         memory_[size_t(y) * m.pitch + x] = PatternIndex(x, y, m);
-    for (int i = 0; i < 256; ++i) {
-      dac_[i * 3] = uint8_t(i & 63);
-      dac_[i * 3 + 1] = uint8_t((i * 5 + 17) & 63);
-      dac_[i * 3 + 2] = uint8_t(63 - (i >> 2));
-    }
+    for (int i = 0; i < 256; ++i)
+      for (int c = 0; c < 3; ++c)
+        dac_[i * 3 + c] = PatternDac(i)[c];
   }
   machine::Frame VisibleFrame() override {
     machine::Frame f;

@@ -15,6 +15,7 @@
 #include "pattern_card.h"
 #include "platform/keys.h"
 #include "support/machine_test.h"
+#include "vesa/vesa_screen.h"
 
 namespace fs = std::filesystem;
 
@@ -142,6 +143,55 @@ TEST(PngFrames, StoreTheFrameAsAnIndexedPicture) {
       EXPECT_EQ(png.ppuY, 5u);
       EXPECT_EQ(png.physUnit, PNG_RESOLUTION_UNKNOWN);
     }
+  }
+}
+
+// The card's own display in mode 101h, drawn by the library through the linear frame buffer
+// and through the bank window, is stored pixel for pixel with the palette it set; back in
+// text mode a wait writes no frame.
+TEST(PngFrames, StoreTheCardsDisplayInMode101h) {
+  for (const char* card : {"s3", "s3-banked"}) {
+    SCOPED_TRACE(card);
+    FramesFolder folder;
+    machine::Settings s;
+    s.display = "png";
+    s.frames = folder.root().string();
+    s.keys = "enter";
+    s.card = card;
+    FreshMachine(s);
+    const PatternMode m{0x101, 640, 480, 640, 1.0};
+    VesaScreen screen;
+    ASSERT_TRUE(screen.SetMode(0x101));
+    for (int i = 0; i < 256; ++i)
+      screen.SetPaletteEntry(uint8_t(i), PatternDac(i)[0], PatternDac(i)[1], PatternDac(i)[2]);
+    for (uint32_t y = 0; y < m.height; ++y)
+      for (uint32_t x = 0; x < m.width; ++x)
+        screen.PutPixel(int16_t(x), int16_t(y), PatternIndex(x, y, m));
+
+    EXPECT_EQ(GetKey(), 13);
+    StoredPng png;
+    ASSERT_TRUE(ReadStoredPng(folder.root() / ProgramFrame(0), png));
+    EXPECT_EQ(png.width, 640u);
+    EXPECT_EQ(png.height, 480u);
+    EXPECT_EQ(png.colorType, PNG_COLOR_TYPE_PALETTE);
+    EXPECT_FALSE(png.hasPhys);
+    ASSERT_EQ(png.palette.size(), 256u);
+    int wrongColours = 0;
+    for (int i = 0; i < 256; ++i)
+      wrongColours += png.palette[i].red != machine::DacTo8(PatternDac(i)[0]) ||
+                      png.palette[i].green != machine::DacTo8(PatternDac(i)[1]) ||
+                      png.palette[i].blue != machine::DacTo8(PatternDac(i)[2]);
+    EXPECT_EQ(wrongColours, 0);
+    ASSERT_EQ(png.samples.size(), size_t(640) * 480);
+    size_t wrong = 0;
+    for (uint32_t y = 0; y < m.height; ++y)
+      for (uint32_t x = 0; x < m.width; ++x)
+        wrong += png.samples[size_t(y) * m.width + x] != PatternIndex(x, y, m);
+    EXPECT_EQ(wrong, 0u);
+
+    screen.Destroy();
+    EXPECT_EQ(GetKey(), 27);
+    EXPECT_EQ(FramesFolder::Names(folder.root()), std::vector<std::string>{ProgramFrame(0)});
   }
 }
 

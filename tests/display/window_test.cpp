@@ -1,6 +1,6 @@
-// The window under a virtual X server: a helper program shows a pattern card's display, the
-// test reads the window's pixels back, types keys into it with xdotool and closes it, and
-// the helper reports the keys that reached the library's GetKey.
+// The window under a virtual X server: a helper program draws a pattern through the library
+// and the emulated card, the test reads the window's pixels back, types keys into it with xdotool
+// and closes it, and the helper reports the keys that reached the library's GetKey.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
