@@ -15,7 +15,7 @@ namespace machine {
 
 namespace {
 
-constexpr uint32_t kRefreshMs = 250;     // redraw while waiting, in case the screen lost it
+constexpr uint32_t kRefreshMs = 1000;    // redraw while waiting, in case the screen lost it
 constexpr uint32_t kPollRefreshMs = 33;  // redraw of a program that polls the keyboard
 constexpr size_t kMaxPressed = 15;       // key presses held, like the BIOS buffer
 constexpr int kTitleBarRoom = 40;        // screen height left for the window's title bar
