@@ -61,7 +61,7 @@ TEST_F(DpfFontTest, TheHeaderSetsTheCellAndTheRunOfCodes) {
     WriteFile(name, DpfBytes(c.width, c.height, c.countByte, c.first,
                              Bytes(size_t(c.glyphSize) * c.count, 0x81)));
     DpfFont font(screen);
-    font.charWidths['~'] = 99;  // cleared by the load
+    font.charWidths[uint8_t('~')] = 99;  // cleared by the load
     ASSERT_TRUE(font.Load(name));
     EXPECT_EQ(font.cellWidth, c.width);
     EXPECT_EQ(font.cellHeight, c.height);
@@ -108,8 +108,8 @@ TEST_F(DpfFontTest, SetBitsAreDrawnLeftToRightInTheFontsColour) {
 
   screen.pixels.clear();
   font.SetColor(15);
-  font.charWidths[' '] = 9;     // a width and a glyph, yet never drawn
-  font.DrawText(-4, 0, "x x");  // off-screen pixels go to PutPixel too
+  font.charWidths[uint8_t(' ')] = 9;  // a width and a glyph, yet never drawn
+  font.DrawText(-4, 0, "x x");        // off-screen pixels go to PutPixel too
   EXPECT_EQ(PixelsOf(screen, 15), (PixelSet{{-4, 0},
                                             {-2, 0},
                                             {4, 0},
@@ -170,7 +170,7 @@ TEST_F(DpfFontTest, AnEmptyCellGivesNoGlyphDataAndTheLoadFails) {
     EXPECT_FALSE(font.Load(folder.Path("empty.dpf")));
     EXPECT_EQ(font.glyphDataSize, 0u);
     EXPECT_EQ(font.glyphBlock, 0);
-    EXPECT_EQ(font.charWidths['A'], w);  // the header was read all the same
+    EXPECT_EQ(font.charWidths[uint8_t('A')], w);  // the header was read all the same
     font.DrawText(0, 0, "AAA");
     EXPECT_TRUE(screen.pixels.empty());
     font.Destroy();
@@ -184,8 +184,8 @@ TEST_F(DpfFontTest, FontsAreReadByPositionAndFailuresAfterTheHeaderDescribeTheNe
   WriteFile(folder.Path("two.dpf"), file);
   DpfFont font(screen);
   ASSERT_TRUE(font.LoadAt(folder.Path("two.dpf"), 32));
-  EXPECT_EQ(font.charWidths['z'], 8);
-  EXPECT_EQ(font.charWidths['A'], 0);
+  EXPECT_EQ(font.charWidths[uint8_t('z')], 8);
+  EXPECT_EQ(font.charWidths[uint8_t('A')], 0);
   font.DrawText(0, 0, "z");
   EXPECT_EQ(PixelsOf(screen, 1), (PixelSet{{7, 0}, {7, 1}, {7, 2}, {7, 3}}));
 
@@ -193,7 +193,7 @@ TEST_F(DpfFontTest, FontsAreReadByPositionAndFailuresAfterTheHeaderDescribeTheNe
   std::filesystem::create_directory(folder.Path("dir.dpf"));
   EXPECT_FALSE(font.Load(folder.Path("missing.dpf")));
   EXPECT_FALSE(font.Load(folder.Path("dir.dpf")));
-  EXPECT_EQ(font.charWidths['z'], 8);
+  EXPECT_EQ(font.charWidths[uint8_t('z')], 8);
   EXPECT_EQ(font.cellHeight, 4);
   EXPECT_NE(font.glyphBlock, 0);
 
@@ -201,12 +201,12 @@ TEST_F(DpfFontTest, FontsAreReadByPositionAndFailuresAfterTheHeaderDescribeTheNe
   WriteFile(folder.Path("short.dpf"), DpfBytes(8, 8, 3, '0', Bytes(23, 0xFF)));
   EXPECT_FALSE(font.Load(folder.Path("short.dpf")));
   EXPECT_EQ(font.glyphCount, 3);
-  EXPECT_EQ(font.charWidths['z'], 0);
-  EXPECT_EQ(font.charWidths['2'], 8);
+  EXPECT_EQ(font.charWidths[uint8_t('z')], 0);
+  EXPECT_EQ(font.charWidths[uint8_t('2')], 8);
   pc().faults.refuseNextAllocation = true;
   EXPECT_FALSE(font.LoadAt(folder.Path("two.dpf"), 0));
   EXPECT_EQ(font.glyphBlock, 0);
-  EXPECT_EQ(font.charWidths['B'], 8);
+  EXPECT_EQ(font.charWidths[uint8_t('B')], 8);
   screen.pixels.clear();
   font.DrawText(0, 0, "AB");
   EXPECT_TRUE(screen.pixels.empty());
@@ -231,12 +231,12 @@ TEST_F(DpfFontTest, CellBytesPastTheEndOfTheGlyphDataAreNotRead) {
   DpfFont font(g.view());
   fonts_test::InstallGlyphs(font, Bytes{0xFF, 0xFF, 0xFF});
   font.cellHeight = 8;
-  font.charWidths['a'] = 8;
-  font.glyphOffsets['a'] = 1;  // 8 rows of 1 byte wanted, 2 there
-  font.charWidths['b'] = 200;
-  font.glyphOffsets['b'] = 3;  // past the end
-  font.charWidths['c'] = 65535;
-  font.glyphOffsets['c'] = 0xFFFFFFFFu;
+  font.charWidths[uint8_t('a')] = 8;
+  font.glyphOffsets[uint8_t('a')] = 1;  // 8 rows of 1 byte wanted, 2 there
+  font.charWidths[uint8_t('b')] = 200;
+  font.glyphOffsets[uint8_t('b')] = 3;  // past the end
+  font.charWidths[uint8_t('c')] = 65535;
+  font.glyphOffsets[uint8_t('c')] = 0xFFFFFFFFu;
   font.DrawText(0, 0, "abc");
   for (int y = 0; y < 12; ++y)
     for (int x = 0; x < 40; ++x)

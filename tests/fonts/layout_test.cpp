@@ -79,7 +79,7 @@ TEST_F(LayoutTest, ACentredAndJustifiedLineOnA640By480Screen) {
   EXPECT_EQ(font.draws, (std::vector<LayoutFont::Draw>{{270, 10, "ABCDE"}}));
 
   // An odd difference: the visible width and maxX give the same centre.
-  font.charWidths['F'] = 1;
+  font.charWidths[uint8_t('F')] = 1;
   font.draws.clear();
   font.DrawCentered(0, "ABCDEF");
   font.DrawJustified(1, 2, "ABCDEF");
@@ -89,8 +89,8 @@ TEST_F(LayoutTest, ACentredAndJustifiedLineOnA640By480Screen) {
 TEST_F(LayoutTest, TextWiderThanTheScreenIsPlacedByUnsignedShiftsAndWrapAround) {
   RecordingScreen screen(639, 479);
   LayoutFont font(screen);
-  font.charWidths['W'] = 700;
-  font.charHeights['W'] = 500;  // taller than the screen, too
+  font.charWidths[uint8_t('W')] = 700;
+  font.charHeights[uint8_t('W')] = 500;  // taller than the screen, too
   font.DrawJustified(1, 1, "W");
   font.DrawJustified(2, 0, "W");
   font.DrawCentered(0, "W");
@@ -104,7 +104,7 @@ TEST_F(LayoutTest, TextWiderThanTheScreenIsPlacedByUnsignedShiftsAndWrapAround) 
 TEST_F(LayoutTest, CodesAboveTwoDrawNothingAndMeasureNothing) {
   RecordingScreen screen;
   LayoutFont font(screen);
-  font.charWidths['A'] = 8;
+  font.charWidths[uint8_t('A')] = 8;
   for (auto [h, v] : {std::pair{3, 0}, {0, 3}, {255, 1}, {1, 200}}) {
     font.DrawJustified(uint8_t(h), uint8_t(v), "A");
   }
@@ -124,15 +124,15 @@ TEST_F(LayoutTest, EmptyTextMeasuresZeroAndIsCentredAtHalfTheLimits) {
 TEST_F(LayoutTest, WidthsWrapIn16BitsAndHeightsCompareUnsigned) {
   RecordingScreen screen;
   LayoutFont font(screen);
-  font.charWidths['a'] = 300;
-  font.charHeights['a'] = 5;
-  font.charHeights['b'] = 0x8000;  // larger than 5 as an unsigned value
+  font.charWidths[uint8_t('a')] = 300;
+  font.charHeights[uint8_t('a')] = 5;
+  font.charHeights[uint8_t('b')] = 0x8000;  // larger than 5 as an unsigned value
   std::string text(255, 'a');
   EXPECT_EQ(font.TextWidth(text), uint16_t(255 * 300));           // 76500 wraps to 10964
   EXPECT_EQ(font.TextWidth(text + "more"), uint16_t(255 * 300));  // cut at 255 characters
   EXPECT_EQ(font.TextHeight("ab"), 0x8000);
   // Codes never drawn still count: the space and a width without a height.
-  font.charWidths[' '] = 7;
+  font.charWidths[uint8_t(' ')] = 7;
   EXPECT_EQ(font.TextWidth("   "), 21);
   EXPECT_EQ(font.TextHeight("   "), 0);
 }
@@ -155,13 +155,13 @@ class DrawFrameTest : public test::MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     InstallGlyphs(font, Bytes(64, 0));
-    font.glyphOffsets['A'] = 0;
-    font.glyphOffsets['B'] = 16;
-    font.glyphOffsets[' '] = 32;
-    font.charWidths['A'] = 10;
-    font.charWidths['B'] = 0;  // has a glyph and a height but no width
-    font.charHeights['B'] = 9;
-    font.charWidths[' '] = 6;  // has a sprite, never drawn
+    font.glyphOffsets[uint8_t('A')] = 0;
+    font.glyphOffsets[uint8_t('B')] = 16;
+    font.glyphOffsets[uint8_t(' ')] = 32;
+    font.charWidths[uint8_t('A')] = 10;
+    font.charWidths[uint8_t('B')] = 0;  // has a glyph and a height but no width
+    font.charHeights[uint8_t('B')] = 9;
+    font.charWidths[uint8_t(' ')] = 6;  // has a sprite, never drawn
   }
   void TearDown() override { font.Destroy(); }
 
@@ -220,11 +220,11 @@ TEST_F(DrawFrameTest, AFontThatNeverLoadedDrawsAndFreesNothing) {
 }
 
 TEST_F(DrawFrameTest, OffsetsOutsideTheGlyphDataDrawNothing) {
-  font.charWidths['C'] = 4;
+  font.charWidths[uint8_t('C')] = 4;
   for (uint32_t offset : {54u, 55u, 63u, 64u, 1000u, 0xFFFFFFFFu}) {
     SCOPED_TRACE(offset);
     screen.sprites.clear();
-    font.glyphOffsets['C'] = offset;
+    font.glyphOffsets[uint8_t('C')] = offset;
     font.DrawText(0, 7, "C");
     // A sprite needs its header and first row entry (10 bytes) inside the glyph data.
     EXPECT_EQ(screen.sprites.size(), offset <= 54 ? 1u : 0u);
@@ -232,7 +232,7 @@ TEST_F(DrawFrameTest, OffsetsOutsideTheGlyphDataDrawNothing) {
   // A declared size larger than the block is bounded by the block.
   font.glyphDataSize = 1 << 20;
   screen.sprites.clear();
-  font.glyphOffsets['C'] = 60;
+  font.glyphOffsets[uint8_t('C')] = 60;
   font.DrawText(0, 7, "C");
   EXPECT_TRUE(screen.sprites.empty());
 }

@@ -100,14 +100,14 @@ TEST_F(RecordFontTest, SavedRecordsReadBackAtTheirPositionAndAppendedRecordsFoll
 
   // Appended at the end with -1, then both records read back by position.
   const uint32_t length = uint32_t(saved.size());
-  font.charWidths['A'] = 9;  // tell the two records apart
+  font.charWidths[uint8_t('A')] = 9;  // tell the two records apart
   ASSERT_TRUE(font.SaveAt(out, -1));
   EXPECT_EQ(ReadFile(out).size(), length + record.size());
 
   BlfFont second(*surface);
   ASSERT_TRUE(second.LoadAt(out, int32_t(length)));
   Record changed = r;
-  changed.widths['A'] = 9;
+  changed.widths[uint8_t('A')] = 9;
   ExpectFontHolds(second, changed);
   ASSERT_TRUE(second.LoadAt(out, 10));
   ExpectFontHolds(second, r);
@@ -153,7 +153,7 @@ TEST_F(RecordFontTest, SavingToAMissingFileCreatesItAndWritesFromItsStart) {
 
 TEST_F(RecordFontTest, AFontWithoutGlyphsSavesNothing) {
   BlfFont font(*surface);
-  font.charWidths['A'] = 3;
+  font.charWidths[uint8_t('A')] = 3;
   EXPECT_FALSE(font.Save(folder.Path("empty.blf")));
   EXPECT_FALSE(std::filesystem::exists(folder.Path("empty.blf")));
 }
@@ -187,7 +187,7 @@ TEST_F(RecordFontTest, ShortTablesKeepTheirTailsAndShortGlyphDataFails) {
   EXPECT_FALSE(font.Load(folder.Path("short.blf")));
   EXPECT_EQ(font.charWidths[0], 0x4321);
   EXPECT_EQ(font.charWidths[1], 0x1265);
-  EXPECT_EQ(font.charWidths['A'], r.widths['A']);
+  EXPECT_EQ(font.charWidths[uint8_t('A')], r.widths[uint8_t('A')]);
   EXPECT_TRUE(std::equal(r.heights, r.heights + 256, font.charHeights));
   EXPECT_EQ(font.glyphDataSize, r.glyphDataSize);  // kept, so a block was allocated
 
@@ -213,7 +213,7 @@ TEST_F(RecordFontTest, ARefusedGlyphBlockOrAnEmptyOneFailsTheLoad) {
   ASSERT_TRUE(font.Load(folder.Path("in.blf")));
   EXPECT_FALSE(font.Load(folder.Path("empty.blf")));  // no glyph data: nothing to draw
   EXPECT_EQ(font.glyphBlock, 0);
-  EXPECT_EQ(font.charWidths['A'], 4);
+  EXPECT_EQ(font.charWidths[uint8_t('A')], 4);
   font.DrawText(0, 0, "AAAA");
   EXPECT_EQ(test::Pixels(*surface, 0, 0, 63, 15), Bytes(64 * 16, 0));
   font.Destroy();
@@ -307,15 +307,15 @@ TEST_F(RecordFontTest, BmfGlyphsPastTheEndOfTheGlyphDataAreCut) {
   test::GuardedSurface g(16, 8);
   BmfFont font(g.view());
   fonts_test::InstallGlyphs(font, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
-  font.charWidths['a'] = 4;
-  font.charHeights['a'] = 4;  // 16 bytes from offset 2: only 8 exist
-  font.glyphOffsets['a'] = 2;
-  font.charWidths['b'] = 2;
-  font.charHeights['b'] = 2;
-  font.glyphOffsets['b'] = 10;  // just past the end
-  font.charWidths['c'] = 40000;
-  font.charHeights['c'] = 40000;
-  font.glyphOffsets['c'] = 0xFFFFFFF0u;
+  font.charWidths[uint8_t('a')] = 4;
+  font.charHeights[uint8_t('a')] = 4;  // 16 bytes from offset 2: only 8 exist
+  font.glyphOffsets[uint8_t('a')] = 2;
+  font.charWidths[uint8_t('b')] = 2;
+  font.charHeights[uint8_t('b')] = 2;
+  font.glyphOffsets[uint8_t('b')] = 10;  // just past the end
+  font.charWidths[uint8_t('c')] = 40000;
+  font.charHeights[uint8_t('c')] = 40000;
+  font.glyphOffsets[uint8_t('c')] = 0xFFFFFFF0u;
   font.DrawText(0, 0, "abc");
   EXPECT_EQ(test::Pixels(g.view(), 0, 0, 4, 2), (Bytes{3, 4, 5, 6, 0xA5,   //
                                                        7, 8, 9, 10, 0xA5,  //
@@ -335,16 +335,16 @@ TEST_F(RecordFontTest, TheLastGlyphOfMoreThanAMegabyteOfGlyphDataDraws) {
 
   BlfFont blf(*surface);
   fonts_test::InstallGlyphs(blf, glyphs);
-  blf.charWidths['A'] = 2;
-  blf.glyphOffsets['A'] = uint32_t(size - sprite.size());
+  blf.charWidths[uint8_t('A')] = 2;
+  blf.glyphOffsets[uint8_t('A')] = uint32_t(size - sprite.size());
   blf.DrawText(0, 0, "A");
   EXPECT_EQ(test::Pixels(*surface, 0, 0, 2, 0), (Bytes{7, 7, 0}));
 
   BmfFont bmf(*surface);
   fonts_test::InstallGlyphs(bmf, glyphs);
-  bmf.charWidths['B'] = 2;
-  bmf.charHeights['B'] = 1;
-  bmf.glyphOffsets['B'] = uint32_t(size - sprite.size() - 2);
+  bmf.charWidths[uint8_t('B')] = 2;
+  bmf.charHeights[uint8_t('B')] = 1;
+  bmf.glyphOffsets[uint8_t('B')] = uint32_t(size - sprite.size() - 2);
   bmf.DrawText(0, 1, "B");
   EXPECT_EQ(test::Pixels(*surface, 0, 1, 2, 1), (Bytes{8, 9, 0}));
   bmf.Destroy();
