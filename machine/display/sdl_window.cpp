@@ -111,6 +111,7 @@ SdlWindow::SdlWindow(std::string program, int scale, KeyScript keys, FrameSource
 SdlWindow::~SdlWindow() {
   CloseWindow();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also ends SDL's own helpers
 }
 
 bool SdlWindow::OpenWindow(std::string& error) {
