@@ -59,7 +59,11 @@ std::vector<uint16_t> AllModeNumbers() {
   return numbers;
 }
 
-const std::vector<uint16_t> kPalettedModes = {0x100, 0x101, 0x103, 0x105, 0x107};
+// The 256-colour modes of the smaller BIOSes. (A function, not a global: the first machine
+// may be made during static initialisation, before globals of this file are.)
+std::vector<uint16_t> PalettedModes() {
+  return {0x100, 0x101, 0x103, 0x105, 0x107};
+}
 
 std::vector<CardProfile> MakeProfiles() {
   std::vector<CardProfile> profiles;
@@ -108,7 +112,7 @@ std::vector<CardProfile> MakeProfiles() {
   universal.oemProduct = "Glyf any-card VBE driver";
   universal.oemRevision = "revision 2.10";
   universal.oemSoftwareRev = 0x0210;
-  universal.modes = kPalettedModes;
+  universal.modes = PalettedModes();
   universal.modeListOffset = 0x1000;
   universal.oemStringOffset = 0x1100;
   profiles.push_back(universal);
@@ -121,7 +125,7 @@ std::vector<CardProfile> MakeProfiles() {
   nofunc.oemProduct = "Glyf plain banked card";
   nofunc.oemRevision = "revision 1.00";
   nofunc.oemSoftwareRev = 0x0100;
-  nofunc.modes = kPalettedModes;
+  nofunc.modes = PalettedModes();
   nofunc.modeListOffset = 0x1000;
   nofunc.oemStringOffset = 0x1100;
   profiles.push_back(nofunc);
