@@ -174,8 +174,9 @@ int BuildCommand(int argc, char** argv) {
             : "cell " + std::to_string(font.cellHeight) + " rows";
     std::printf("%s: %s, %d of %d %s codes, %s (baseline %d), %zu bytes of glyph data\n",
                 output.c_str(), FormatName(o.format), font.covered,
-                font.covered + int(font.missing.size()), CharsetName(o.charset), cell.c_str(),
-                font.ascent, image.data.size());
+                font.covered + int(font.missing.size()),
+                font.rawCodes ? "raw" : CharsetName(o.charset), cell.c_str(), font.ascent,
+                image.data.size());
   }
   return 0;
 }

@@ -194,9 +194,9 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
 
   font = BuiltFont{};
   font.format = o.format;
+  font.rawCodes = sources[0]->rawCodes();
   std::array<Drawn, 256> drawn;
   int inkAscent = 0, inkDescent = 0;
-  bool anyInk = false;
   for (int code = 0; code < 256; ++code) {
     if (CharactersFor(o.charset, uint8_t(code)).empty() && !sources[0]->rawCodes()) continue;
     if (code == 0) continue;
@@ -214,7 +214,6 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
       if (d.ink.image.width > 0) {
         inkAscent = std::max(inkAscent, -d.ink.y);
         inkDescent = std::max(inkDescent, d.ink.y + d.ink.image.height);
-        anyInk = true;
       }
       break;
     }
@@ -229,10 +228,9 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
             o.sources[0];
     return false;
   }
-  if (!anyInk) {
-    inkAscent = sources[0]->ascent();
-    inkDescent = sources[0]->descent();
-  }
+  // The cell holds the font's own ascent and descent, and any ink reaching beyond them.
+  inkAscent = std::max(inkAscent, sources[0]->ascent());
+  inkDescent = std::max(inkDescent, sources[0]->descent());
 
   font.ascent = o.ascent.value_or(inkAscent);
   font.descent = o.descent.value_or(inkDescent);

@@ -26,7 +26,8 @@ struct BuildOptions {
   int pixelSize = 0;                 // pixels per em (a bitmap font: its strike; 0 = first)
   Charset charset = Charset::Cp437;
   FontFormat format = FontFormat::Blf;
-  std::optional<int> ascent;   // rows of the cell above the baseline (default: the ink's)
+  std::optional<int> ascent;   // rows of the cell above the baseline (default: the font's,
+                               // grown to the ink's)
   std::optional<int> descent;  // rows below it
 
   // BLF: palette indices of the grey levels, lowest coverage first; an optional edge.
@@ -63,6 +64,7 @@ struct BuiltFont {
   int cellHeight = 0;
   int firstCode = 0;  // DPF: the run of codes stored
   int count = 256;
+  bool rawCodes = false;              // the source has no Unicode map: codes are its own
   int covered = 0;                    // codes of the charset that found a glyph
   std::vector<uint8_t> missing;       // codes of the charset without one
   std::vector<std::string> warnings;  // one line each

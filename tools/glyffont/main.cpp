@@ -36,7 +36,7 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
                                looked up by Unicode), latin1 or ascii
         --fallback SOURCE      another font for codes SOURCE lacks (repeatable)
         --ascent N --descent N rows of the character cell above and below the baseline
-                               (default: as far as the glyphs' ink reaches)
+                               (default: the font's own, grown to where ink reaches)
       BLF (anti-aliased sprites in palette colours):
         --levels A,B,C         palette indices of the grey levels, faintest first
                                (default 253,254,255)
@@ -49,7 +49,9 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
         --colour N             the pixel value of the plain style (default 1)
         --depth N              extrusion of the 3d style in pixels (default 3)
       DPF (fixed cell, one bit per pixel):
-        --cell WxH             the cell (default: the widest glyph by the ink's height)
+        --cell WxH             the cell (default: the widest glyph by the font's height);
+                               outline glyphs wider than the cell are squeezed into it,
+                               box drawing and blocks are fitted to its width
         --first N --count N    the run of codes stored (default 0 and 256)
         --align left|centre    where narrower glyphs sit in the cell (default centre)
         --quiet                no summary line

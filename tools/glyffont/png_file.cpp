@@ -27,25 +27,27 @@ bool WriteRows(std::FILE* f, int width, int height, const std::vector<uint8_t>& 
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  std::vector<png_byte> row(size_t(width) * scale * 3);
+  std::vector<png_byte> row(size_t(width) * scale);
+  png_color colours[256];
+  for (int i = 0; i < 256; ++i) {
+    colours[i].red = Widen(palette[3 * i]);
+    colours[i].green = Widen(palette[3 * i + 1]);
+    colours[i].blue = Widen(palette[3 * i + 2]);
+  }
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_init_io(png, f);
   png_set_IHDR(png, info, png_uint_32(width * scale), png_uint_32(height * scale), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, 256);
   png_write_info(png, info);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const uint8_t* rgb = palette + 3 * pixels[size_t(y) * width + x];
-      for (int k = 0; k < scale; ++k) {
-        png_byte* out = &row[(size_t(x) * scale + k) * 3];
-        out[0] = Widen(rgb[0]);
-        out[1] = Widen(rgb[1]);
-        out[2] = Widen(rgb[2]);
-      }
+      for (int k = 0; k < scale; ++k)
+        row[size_t(x) * scale + k] = pixels[size_t(y) * width + x];
     }
     for (int k = 0; k < scale; ++k)
       png_write_row(png, row.data());
