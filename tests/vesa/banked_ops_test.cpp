@@ -1,0 +1,217 @@
+// The banked device operations: run splitting at bank ends, the window caches, the read
+// window of a split card, the banked Clear, copies that are refused or draw nothing, and
+// the mirrors that move rows through the window.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "screen/startup.h"
+#include "vesa_test_support.h"
+
+namespace glyf::test {
+namespace {
+
+// A banked 101h screen (640 x 480, 64 KB granularity) on the s3 card.
+class BankedTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    MachineWithCard("s3");
+    DisableLinearBuffer = true;
+    v_ = MakeVesa();
+    v_->ApplyMode(0x101);
+    DisableLinearBuffer = false;
+    ASSERT_EQ(v_->linearFrameBuffer, 0);
+  }
+  VesaScreen& v() { return *v_; }
+  uint8_t* video() { return CardOfMachine().memory(); }
+
+ private:
+  VesaPtr v_;
+};
+
+TEST_F(BankedTest, RunAtWindowOffset65280SplitsInto256And384) {
+  // Row 102 starts at 65280 = bank 0, offset FF00h.
+  const uint32_t movesBefore = WindowMoves();
+  v().HLine(0, 639, 102, 0x17);
+  EXPECT_EQ(v().writeBank, 1);
+  EXPECT_EQ(v().readBank, 1);
+  EXPECT_EQ(WindowMoves(), movesBefore + 1) << "bank 0 was shown already";
+  for (uint32_t o = 65280; o < 65280 + 640; ++o)
+    ASSERT_EQ(video()[o], 0x17) << o;
+  EXPECT_EQ(video()[65279], 0);
+  EXPECT_EQ(video()[65920], 0);
+
+  // The same run from memory through WriteVideoRow.
+  std::vector<uint8_t> bytes(640);
+  std::iota(bytes.begin(), bytes.end(), uint8_t(1));
+  Block source(bytes);
+  v().Clear(0);
+  v().WriteVideoRow(source.At(), 0, 102, 640);
+  EXPECT_EQ(v().writeBank, 1);
+  EXPECT_EQ(std::vector<uint8_t>(video() + 65280, video() + 65920), bytes);
+  // And back through ReadVideoRow.
+  Block back(640, 0xEE);
+  v().ReadVideoRow(0, 102, back.At(), 640);
+  EXPECT_EQ(back.Bytes(), bytes);
+}
+
+TEST_F(BankedTest, RunEndingAtTheBankEndLeavesTheNextRowInTheNextBank) {
+  v().HLine(0, 255, 102, 0x21);  // 65280 .. 65535
+  EXPECT_EQ(video()[65535], 0x21);
+  EXPECT_EQ(video()[65536], 0);
+  v().HLine(0, 3, 103, 0x22);  // 65920: bank 1, offset 384
+  EXPECT_EQ(v().writeBank, 1);
+  EXPECT_EQ(video()[65920], 0x22);
+  EXPECT_EQ(video()[65923], 0x22);
+  EXPECT_EQ(video()[65924], 0);
+}
+
+TEST_F(BankedTest, LinesClipAsTheScreenVersions) {
+  v().HLine(10, 5, 0, 3);  // ends swapped
+  for (int x = 0; x < 12; ++x)
+    EXPECT_EQ(video()[x], (x >= 5 && x <= 10) ? 3 : 0) << x;
+  v().HLine(-5, 3, 1, 4);
+  EXPECT_EQ(video()[640], 4);
+  EXPECT_EQ(video()[643], 4);
+  EXPECT_EQ(video()[644], 0);
+  const std::vector<uint8_t> before(video(), video() + 640 * 480);
+  v().HLine(0, 10, -1, 5);
+  v().HLine(640, 700, 3, 5);
+  v().VLine(-1, 0, 479, 5);
+  v().VLine(640, 0, 479, 5);
+  v().VLine(3, -10, -1, 5);
+  EXPECT_EQ(std::vector<uint8_t>(video(), video() + 640 * 480), before);
+  v().VLine(639, 600, -100, 6);  // whole column, across all five banks
+  for (int y = 0; y < 480; ++y)
+    ASSERT_EQ(video()[y * 640 + 639], 6) << y;
+  EXPECT_EQ(v().writeBank, 4);
+}
+
+TEST_F(BankedTest, GetPixelOutsideMovesNoWindow) {
+  v().PutPixel(5, 300, 0x31);  // bank 2
+  const uint32_t moves = WindowMoves();
+  EXPECT_EQ(v().GetPixel(-1, 0), TransparentColour);
+  EXPECT_EQ(v().GetPixel(640, 0), TransparentColour);
+  EXPECT_EQ(v().GetPixel(0, 480), TransparentColour);
+  EXPECT_EQ(v().GetPixel(0, -1), TransparentColour);
+  EXPECT_EQ(WindowMoves(), moves);
+  EXPECT_EQ(v().GetPixel(5, 300), 0x31);
+  EXPECT_EQ(WindowMoves(), moves) << "bank 2 is shown already";
+  EXPECT_EQ(v().GetPixel(0, 0), 0);
+  EXPECT_EQ(v().writeBank, 0) << "window A is the read window";
+}
+
+TEST_F(BankedTest, CopiesFromTheVideoWindowDrawNothing) {
+  Screen view;
+  view.SetView(v(), 0, 0, 99, 99);
+  ASSERT_EQ(view.selector, SelA000);
+  v().Clear(9);
+  const std::vector<uint8_t> before = VisiblePixels();
+  v().CopyRect(200, 200, view, 0, 0, 50, 50);
+  v().CopyScreen(view);
+  v().CopyRect(0, 0, v(), 0, 0, 639, 479);
+  EXPECT_EQ(VisiblePixels(), before);
+}
+
+TEST_F(BankedTest, CopyRectOfAnEmptyOrReversedRectangleDrawsNothing) {
+  ScreenPtr source = MakeSurface(640, 480);
+  FillPattern(*source, 3);
+  const std::vector<uint8_t> all(video(), video() + (2u << 20));
+  const struct {
+    const char* name;
+    int16_t x, y, x1, y1, x2, y2;
+  } cases[] = {
+      {"reversed columns", 10, 10, 50, 0, 20, 10},
+      {"reversed rows", 10, 10, 0, 50, 10, 20},
+      {"destination right of the surface", 700, 10, 0, 0, 99, 9},
+      {"destination below the surface", 10, 500, 0, 0, 9, 99},
+      {"destination far left", -700, 10, 0, 0, 99, 9},
+      {"16-bit sum wraps", 32000, 0, 0, 0, 999, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    v().CopyRect(c.x, c.y, *source, c.x1, c.y1, c.x2, c.y2);
+    ASSERT_TRUE(std::equal(all.begin(), all.end(), video())) << "video memory changed";
+    // The memory surface draws nothing either.
+    ScreenPtr target = MakeSurface(640, 480);
+    target->CopyRect(c.x, c.y, *source, c.x1, c.y1, c.x2, c.y2);
+    EXPECT_EQ(Pixels(*target, 0, 0, 639, 479), std::vector<uint8_t>(640 * 480, 0));
+  }
+  v().CopyRect(-2, 0, *source, 0, 0, 9, 0);  // clipped on the left: columns 2..9
+  for (int x = 0; x < 8; ++x)
+    EXPECT_EQ(video()[x], PixelAt(*source, x + 2, 0));
+}
+
+TEST_F(BankedTest, StretchRectWhollyOffTheSurfaceDrawsNothing) {
+  ScreenPtr source = MakeSurface(64, 64);
+  FillPattern(*source, 5);
+  const std::vector<uint8_t> before = VisiblePixels();
+  v().StretchRect(700, 10, 800, 50, *source, 0, 0, 63, 63);
+  v().StretchRect(10, 600, 50, 700, *source, 0, 0, 63, 63);
+  v().StretchRect(-100, -100, -1, -1, *source, 0, 0, 63, 63);
+  EXPECT_EQ(VisiblePixels(), before);
+  v().StretchRect(0, 100, 639, 103, *source, 0, 0, 1, 0);  // rows across bank 1
+  EXPECT_EQ(video()[100 * 640], PixelAt(*source, 0, 0));
+  EXPECT_EQ(video()[100 * 640 + 639], PixelAt(*source, 1, 0));
+}
+
+TEST_F(BankedTest, ClearFillsWholeBanks) {
+  v().Clear(0x3C);
+  // 640 x 480 = 307200 bytes: banks 0 to 4, the last one to its end.
+  for (uint32_t o = 0; o < 5 * 65536; ++o)
+    ASSERT_EQ(video()[o], 0x3C) << o;
+  EXPECT_EQ(video()[5 * 65536], 0);
+  EXPECT_EQ(v().writeBank, 0);
+  EXPECT_EQ(v().readBank, 0);
+}
+
+TEST_F(BankedTest, MirrorsMoveRowsAcrossBanks) {
+  ScreenPtr reference = MakeSurface(640, 480);
+  FillPattern(*reference, 11);
+  v().CopyScreen(*reference);
+  ASSERT_EQ(VisiblePixels(), Pixels(*reference, 0, 0, 639, 479));
+  v().FlipVertical();
+  reference->FlipVertical();
+  EXPECT_EQ(VisiblePixels(), Pixels(*reference, 0, 0, 639, 479));
+  v().FlipHorizontal();
+  reference->FlipHorizontal();
+  EXPECT_EQ(VisiblePixels(), Pixels(*reference, 0, 0, 639, 479));
+}
+
+TEST(Banked13hTest, ClearWritesTheWholeSegment) {
+  MachineWithCard("s3");
+  VesaPtr v = MakeVesa();
+  v->ApplyMode(0x13);
+  v->Clear(0x44);
+  const uint8_t* video = CardOfMachine().memory();
+  for (uint32_t o = 0; o < 65536; ++o)
+    ASSERT_EQ(video[o], 0x44) << o;
+  EXPECT_EQ(video[65536], 0);
+  EXPECT_EQ(WindowMoves(), 0u) << "the empty window routine moves nothing";
+}
+
+TEST(SplitWindowTest, ReadsMoveWindowBOnly) {
+  MachineWithCard("vbe12-split");
+  VesaPtr v = MakeVesa();
+  v->ApplyMode(0x101);
+  ASSERT_EQ(v->readWindow, 1);
+  machine::VgaCard& card = CardOfMachine();
+  v->PutPixel(7, 250, 0x51);  // 160007: bank 2
+  EXPECT_EQ(v->writeBank, 2);
+  EXPECT_EQ(v->readBank, 0) << "window B did not move";
+  card.memory()[3 * 65536 + 9] = 0x52;
+  const uint32_t at = 3 * 65536 + 9;  // (x, y) of that byte
+  EXPECT_EQ(v->GetPixel(int16_t(at % 640), int16_t(at / 640)), 0x52);
+  EXPECT_EQ(v->readBank, 3);
+  EXPECT_EQ(v->writeBank, 2) << "window A keeps its bank";
+  uint16_t a = 0, b = 0;
+  ASSERT_TRUE(card.GetWindow(0, a));
+  ASSERT_TRUE(card.GetWindow(1, b));
+  EXPECT_EQ(a, 2 * 16);
+  EXPECT_EQ(b, 3 * 16);
+  EXPECT_EQ(v->GetPixel(7, 250), 0x51) << "read back through window B";
+  EXPECT_EQ(v->writeBank, 2);
+}
+
+}  // namespace
+}  // namespace glyf::test
