@@ -7,12 +7,19 @@ namespace machine {
 
 namespace {
 
+constexpr uint8_t kGreyPrefix = 0xE0;
+
+// Keys only an enhanced keyboard sends (F11, F12 and the like); the grey keypad Enter and
+// slash come with scan code E0h instead and are kept.
 bool EnhancedOnly(uint16_t key) {
-  return (key >> 8) > 0x84;
+  return (key >> 8) > 0x84 && (key >> 8) != kGreyPrefix;
 }
 
+// What the plain functions report: grey keys (character E0h) with character 00h, and the
+// keypad's grey Enter and slash (scan code E0h) as the main keys.
 uint16_t Plain(uint16_t key) {
-  return (key & 0xFF) == 0xE0 && (key >> 8) ? key & 0xFF00 : key;
+  if ((key >> 8) == kGreyPrefix) return key == 0xE00D ? 0x1C0D : key == 0xE02F ? 0x352F : key;
+  return (key & 0xFF) == kGreyPrefix && (key >> 8) ? key & 0xFF00 : key;
 }
 
 }  // namespace

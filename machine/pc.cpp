@@ -103,7 +103,7 @@ Frame Pc::VisibleFrame() {
 }
 
 Presenter& Pc::presenter() {
-  if (!presenter_) presenter_ = MakePresenter(settings);
+  if (!presenter_) presenter_ = MakePresenter(settings, [this] { return VisibleFrame(); });
   return *presenter_;
 }
 
