@@ -58,7 +58,7 @@ TEST_P(RunFontTest, LoadsWithTheLibraryAndCoversThePcSet) {
       if (glyf::test::PixelAt(*screen, x, y) == 0) continue;
       ++inked;
       EXPECT_LT(y, f.height);
-      EXPECT_LT(x, font->charWidths['M'] + 1);
+      EXPECT_LT(x, font->charWidths[uint8_t('M')] + 1);
     }
   }
   EXPECT_GT(inked, 8);
