@@ -89,13 +89,15 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+  if (argc < 2) return glyffont::Fail("no command given (see glyffont --help)");
+  if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
       std::strcmp(argv[1], "help") == 0) {
-    std::fputs(kHelp, argc < 2 ? stderr : stdout);
-    return argc < 2 ? glyffont::kExitError : 0;
+    std::fputs(kHelp, stdout);
+    return 0;
   }
-  // The library runs on the emulated PC; the tool shows nothing on its display.
-  machine::Settings settings = machine::SettingsFromEnvironment();
+  // The library runs on the emulated PC (started before main from the environment's
+  // settings); the tool needs none of them and shows nothing on its display.
+  machine::Settings settings;
   settings.display = "none";
   machine::Reset(settings);
   glyf::LibraryStartup();
