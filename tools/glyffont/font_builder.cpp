@@ -238,6 +238,11 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
   if (o.format == FontFormat::Dpf && o.cellHeight > 0) {
     cellHeight = o.cellHeight;
     if (!o.ascent) font.ascent = std::min(inkAscent, cellHeight);
+    if (font.ascent > cellHeight) {
+      error = "an ascent of " + std::to_string(font.ascent) + " rows does not fit a cell of " +
+              std::to_string(cellHeight) + " rows";
+      return false;
+    }
     font.descent = cellHeight - font.ascent;
   }
   if (cellHeight < 1 || cellHeight > 255) {
