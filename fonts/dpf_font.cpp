@@ -68,6 +68,7 @@ void DpfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
     const uint32_t offset = glyphOffsets[code];
     const uint16_t w = charWidths[code];
     uint32_t left = glyphs.From(offset);  // glyph bytes that may still be read
+    if (left == 0) return;
     const uint8_t* byte = glyphs.bytes + offset;
     for (uint16_t r = 0; r < rows; ++r) {
       const int16_t row = int16_t(uint16_t(y) + r);

@@ -48,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace glyf;
   using namespace glyf::fuzz;
   if (size < 15) return 0;  // a short header ends the program by design
-  // A declared size the input cannot fill only allocates a block to fail: keep it small.
-  if (RecordGlyphDataSize(data, size) > std::max<size_t>(size, 1 << 16)) return 0;
+  // A declared size the input cannot fill only allocates a block to fail, and every
+  // pixel of the block's fill pattern is drawn: keep it small.
+  if (RecordGlyphDataSize(data, size) > std::max<size_t>(size, 8192)) return 0;
   StartMachine();
   WriteBytesTo(InputFile(), data, size);
   GuardedView g;

@@ -1,5 +1,6 @@
 // Fuzz target: a DPF font read from arbitrary bytes, then every code drawn onto a guarded
 // memory surface through PutPixel.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace glyf;
   using namespace glyf::fuzz;
   if (size < 16) return 0;  // a short header ends the program by design
+  // Glyph data the input cannot fill only allocates a block to fail, and every set bit of
+  // the block's fill pattern is drawn: keep it small.
+  const uint32_t glyphData = uint32_t((data[4] + 7) / 8) * data[5] * (data[6] ? data[6] : 256);
+  if (glyphData > std::max<size_t>(size, 8192)) return 0;
   StartMachine();
   WriteBytesTo(InputFile(), data, size);
   GuardedView g;
