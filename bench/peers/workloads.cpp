@@ -55,11 +55,13 @@ std::vector<Workload> Make() {
     Workload& w = add("Clear 640x480", Op::Clear, 640, 480);
     w.expected = 640 * 480;
     w.memoryBound = true;
+    w.note = "the banked Clear fills whole 64 KB banks, past the last row too";
   }
   {
     Workload& w = add("Clear 800x600", Op::Clear, 800, 600);
     w.expected = 800 * 600;
     w.memoryBound = true;
+    w.note = "the banked Clear fills whole 64 KB banks, past the last row too";
     w.vesaMode = 0x103;
   }
   {
@@ -85,6 +87,7 @@ std::vector<Workload> Make() {
     Workload& w = add("Line 640 clipped", Op::Line, 640, 480);
     w.x1 = -40, w.y1 = 20, w.x2 = 679, w.y2 = 460;
     w.expected = 640;
+    w.note = "SDL draws it with its software renderer's own line method";
   }
   {
     Workload& w = add("Circle r=100", Op::Circle, 640, 480);
@@ -122,6 +125,7 @@ std::vector<Workload> Make() {
     w.sourceWidth = 320, w.sourceHeight = 200;
     w.source = ImagePattern(320, 200);
     w.expected = 640 * 400;
+    w.note = "SDL through SDL_SoftStretch (SDL_BlitScaled refuses indexed surfaces)";
   }
   {
     Workload& w = add("Sprite 64x64 half transparent", Op::Sprite, 640, 480);
