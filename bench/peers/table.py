@@ -39,6 +39,8 @@ def load(path):
             cell["label"] = e["label"]
         if "memory_bound" in e:
             cell["memory_bound"] = e["memory_bound"]
+        if "pixels" in e:
+            cell["pixels"] = int(e["pixels"])
         cell["times"].append(nanoseconds(e))
     order = sorted(rows, key=lambda w: first[w])
     return order, rows
@@ -103,6 +105,12 @@ def main():
                 failures.append(f"- {workload} / {impl}: {cell['error']}")
         label = next((c["label"] for c in cells.values() if c.get("label")), None)
         if label:
+            counts = {c.get("pixels") for c in cells.values() if c.get("pixels") is not None}
+            if len(counts) > 1:  # say how much each one drew where they differ
+                label += " (pixels: " + ", ".join(
+                    f"{name} {cells[impl]['pixels']}"
+                    for impl, name in (("ours", "ours"), ("allegro", "Allegro"), ("sdl", "SDL"))
+                    if cells.get(impl, {}).get("pixels") is not None) + ")"
             notes.append(f"- {workload}: {label}")
     print()
     print("ns per operation (fastest of the repetitions). Goals: ours/best below 1.00, ours/limit at most 1.05 "

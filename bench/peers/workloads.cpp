@@ -109,7 +109,7 @@ std::vector<Workload> Make() {
     w.points = {{320, 90}, {470, 200}, {413, 389}, {227, 389}, {170, 200}};
     w.agreement = Agreement::Nearest;
     w.tolerancePercent = 3;
-    w.note = "ours paints every edge pixel; Allegro and SDL's triangles leave out some edge pixels";
+    w.note = "the edge rules differ; SDL fills a fan of three triangles with its renderer";
   }
   {
     Workload& w = add("PutImage 320x200", Op::PutImage, 640, 480);
