@@ -140,10 +140,10 @@ Decoded DecodeByteRuns(const Bytes& s, size_t limit) {
   return d;
 }
 
-// The pixels of limit bytes, all 0 before the planes are ORed in.
-Decoded DecodePlanes(const Bytes& s, size_t limit) {
+// The pixels of limit bytes, holding before before the planes are ORed in.
+Decoded DecodePlanes(const Bytes& s, size_t limit, const uint8_t* before) {
   Decoded d;
-  d.out.assign(limit, 0);
+  d.out.assign(before, before + limit);
   Stream in{s};
   bool ended = false;
   for (uint32_t plane = 0; plane < 8 && !ended; ++plane) {
@@ -181,6 +181,7 @@ class DestBlock {
   DestBlock& operator=(const DestBlock&) = delete;
 
   LargePtr At() const { return LargePtr{kGuard, selector_}; }
+  const uint8_t* Initial() const { return initial_.data(); }
   uint32_t size() const { return size_; }
   const uint8_t* Data() const { return ReadBytes(selector_, 0, size_); }
   // Every byte outside [kGuard, kGuard + written) as it was.
@@ -202,13 +203,12 @@ bool Distinct(const uint8_t e[4]) {
          e[2] != e[3];
 }
 
-void Unpack(uint8_t op, const DataBlock& source, const Bytes& stream, uint32_t room,
-            bool anyEnd, uint32_t end, const uint8_t e[4], uint32_t skip) {
+void Unpack(uint8_t op, const DataBlock& source, const Bytes& stream, uint32_t room, bool anyEnd,
+            uint32_t end, const uint8_t e[4], uint32_t skip) {
   DestBlock dest(room, kGuard, op == 3 ? 0 : kUntouched);
   const uint32_t destEnd = anyEnd ? end : kGuard + room;
   // What the unpacker may fill: up to destEnd, and not past its block.
-  const uint32_t limit =
-      destEnd > kGuard ? std::min(destEnd, dest.size()) - kGuard : 0;
+  const uint32_t limit = destEnd > kGuard ? std::min(destEnd, dest.size()) - kGuard : 0;
   const LargePtr from = source.At(skip);
   uint16_t consumed = 0xBEEF;
   Decoded expected;
@@ -227,7 +227,7 @@ void Unpack(uint8_t op, const DataBlock& source, const Bytes& stream, uint32_t r
       break;
     default:
       UnpackPlaneRuns(from, dest.At(), destEnd, consumed);
-      expected = DecodePlanes(stream, limit);
+      expected = DecodePlanes(stream, limit, dest.Initial() + kGuard);
       break;
   }
   const uint32_t written = uint32_t(expected.out.size());
@@ -236,8 +236,8 @@ void Unpack(uint8_t op, const DataBlock& source, const Bytes& stream, uint32_t r
     uint32_t i = 0;
     while (dest.Data()[kGuard + i] == expected.out[i])
       ++i;
-    std::fprintf(stderr, "byte %u of %u: %u, items give %u\n", i, written,
-                 dest.Data()[kGuard + i], expected.out[i]);
+    std::fprintf(stderr, "byte %u of %u: %u, items give %u\n", i, written, dest.Data()[kGuard + i],
+                 expected.out[i]);
     Finding("an unpacker's output differs from the stream's items");
   }
   if (consumed != uint16_t(expected.consumed))
@@ -286,11 +286,11 @@ void Pack(uint8_t op, const DataBlock& source, const Bytes& input, uint32_t leng
   DestBlock out(uint32_t(m), kGuard, kUntouched);
   uint16_t consumed = 0;
   if (escape)
-    UnpackEscapeRuns(stream.At(), out.At(), kGuard + uint32_t(m), e[0], e[1], e[2], e[3],
-                     consumed);
+    UnpackEscapeRuns(stream.At(), out.At(), kGuard + uint32_t(m), e[0], e[1], e[2], e[3], consumed);
   else
     UnpackPcxRuns(stream.At(), out.At(), kGuard + uint32_t(m), consumed);
-  if (std::memcmp(out.Data() + kGuard, packedFrom.data(), m) != 0 || !out.UnchangedOutside(uint32_t(m)))
+  if (std::memcmp(out.Data() + kGuard, packedFrom.data(), m) != 0 ||
+      !out.UnchangedOutside(uint32_t(m)))
     Finding("unpacking a packed stream does not give its source back");
   if (consumed != packedSize) Finding("unpacking a packed stream reads other than all of it");
 }
