@@ -8,9 +8,12 @@
 
 namespace glyf {
 
-bool ShowBank(const VesaScreen& screen, uint16_t window, uint32_t bank) {
+bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
   if (bank >= uint32_t(kBankTableSize)) return false;
   screen.windowFunction.routine(screen, window, screen.bankTable[bank]);
+  // What the moved window showed is gone; window A is the read window when readWindow is 0.
+  if (window == 0) screen.writeWindowBytes_ = nullptr;
+  if (window == screen.readWindow) screen.readWindowBytes_ = nullptr;
   return true;
 }
 
@@ -19,12 +22,13 @@ uint8_t* WindowWriter::Move(uint32_t bank) {
     if (!ShowBank(s_, 0, bank)) return nullptr;
     s_.writeBank = int16_t(bank);
   }
-  bank_ = bank;
-  host_ = WriteBytes(SelA000, 0, kWindowBytes);
-  return host_;
+  s_.writeWindowBytes_ = WriteBytes(SelA000, 0, kWindowBytes);
+  return s_.writeWindowBytes_;
 }
 
-void WindowWriter::Fill(uint32_t offset, uint8_t value, uint32_t count) {
+// A run over a bank end: the piece up to the end, then the rest from offset 0 of the next
+// bank (a row never spans more than two banks; longer moves are split at every end).
+void WindowWriter::FillSplit(uint32_t offset, uint8_t value, uint32_t count) {
   while (count > 0) {
     const uint32_t at = offset & 0xFFFF;
     const uint32_t piece = std::min(count, kWindowBytes - at);
@@ -34,7 +38,7 @@ void WindowWriter::Fill(uint32_t offset, uint8_t value, uint32_t count) {
   }
 }
 
-void WindowWriter::Copy(uint32_t offset, const uint8_t* from, uint32_t count) {
+void WindowWriter::CopySplit(uint32_t offset, const uint8_t* from, uint32_t count) {
   while (count > 0) {
     const uint32_t at = offset & 0xFFFF;
     const uint32_t piece = std::min(count, kWindowBytes - at);
@@ -50,9 +54,8 @@ const uint8_t* WindowReader::Move(uint32_t bank) {
     if (!ShowBank(s_, s_.readWindow, bank)) return nullptr;
     s_.readBank = int16_t(bank);
   }
-  bank_ = bank;
-  host_ = ReadBytes(SelA000, 0, kWindowBytes);
-  return host_;
+  s_.readWindowBytes_ = ReadBytes(SelA000, 0, kWindowBytes);
+  return s_.readWindowBytes_;
 }
 
 void WindowReader::Copy(uint32_t offset, uint8_t* to, uint32_t count) {

@@ -13,6 +13,9 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "screen/sprite.h"
 
 #include "vesa/vesa_screen.h"
 
@@ -21,7 +24,7 @@ namespace glyf {
 constexpr uint32_t kWindowBytes = 0x10000;
 
 // Shows bank in window (0 = A, 1 = B); false, calling nothing, for a bank outside bankTable.
-bool ShowBank(const VesaScreen& screen, uint16_t window, uint32_t bank);
+bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank);
 
 class WindowWriter {
  public:
@@ -30,23 +33,34 @@ class WindowWriter {
   WindowWriter& operator=(const WindowWriter&) = delete;
 
   // Window A's 65536 bytes showing the bank, or nullptr when it cannot be shown.
-  uint8_t* Window(uint32_t bank) { return bank == bank_ && host_ ? host_ : Move(bank); }
+  uint8_t* Window(uint32_t bank) {
+    if (int32_t(bank) == s_.writeBank && s_.writeWindowBytes_) return s_.writeWindowBytes_;
+    return Move(bank);
+  }
   // The byte at a linear offset (nullptr as above).
   uint8_t* At(uint32_t offset) {
     uint8_t* w = Window(offset >> 16);
     return w ? w + (offset & 0xFFFF) : nullptr;
   }
-  void Fill(uint32_t offset, uint8_t value, uint32_t count);
-  void Copy(uint32_t offset, const uint8_t* from, uint32_t count);
+  void Fill(uint32_t offset, uint8_t value, uint32_t count) {
+    const uint32_t at = offset & 0xFFFF;
+    if (at + count > kWindowBytes) return FillSplit(offset, value, count);
+    if (uint8_t* w = Window(offset >> 16)) std::memset(w + at, value, count);
+  }
+  void Copy(uint32_t offset, const uint8_t* from, uint32_t count) {
+    const uint32_t at = offset & 0xFFFF;
+    if (at + count > kWindowBytes) return CopySplit(offset, from, count);
+    if (uint8_t* w = Window(offset >> 16)) CopyRun(w + at, from, count);
+  }
   void Finish() {
     if (s_.readWindow == 0) s_.readBank = s_.writeBank;
   }
 
  private:
   uint8_t* Move(uint32_t bank);
+  void FillSplit(uint32_t offset, uint8_t value, uint32_t count);
+  void CopySplit(uint32_t offset, const uint8_t* from, uint32_t count);
   VesaScreen& s_;
-  uint32_t bank_ = 0xFFFFFFFF;
-  uint8_t* host_ = nullptr;
 };
 
 class WindowReader {
@@ -55,7 +69,10 @@ class WindowReader {
   WindowReader(const WindowReader&) = delete;
   WindowReader& operator=(const WindowReader&) = delete;
 
-  const uint8_t* Window(uint32_t bank) { return bank == bank_ && host_ ? host_ : Move(bank); }
+  const uint8_t* Window(uint32_t bank) {
+    if (int32_t(bank) == s_.readBank && s_.readWindowBytes_) return s_.readWindowBytes_;
+    return Move(bank);
+  }
   // Copies count bytes from a linear offset; bytes of a bank that cannot be shown read 0.
   void Copy(uint32_t offset, uint8_t* to, uint32_t count);
   void Finish() {
@@ -65,8 +82,6 @@ class WindowReader {
  private:
   const uint8_t* Move(uint32_t bank);
   VesaScreen& s_;
-  uint32_t bank_ = 0xFFFFFFFF;
-  const uint8_t* host_ = nullptr;
 };
 
 // The colour byte of a 32-bit colour argument.

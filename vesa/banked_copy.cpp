@@ -1,15 +1,45 @@
 // CopyRect and CopyScreen into banked video memory: rows of a memory surface (or of a
-// screen with a linear frame buffer) written through WriteVideoRow. A source that itself
-// draws through the banked window (selector SelA000) is refused: one window cannot show
-// two places of video memory at once.
+// screen with a linear frame buffer) written through window A as WriteVideoRow writes them. A
+// source that itself draws through the banked window (selector SelA000) is refused: one window
+// cannot show two places of video memory at once.
 //
 // CopyRect clips as the Screen version does, to this surface and to the source's drawable
 // area, and draws nothing for an empty or reversed rectangle (x2 < x1 or y2 < y1) or one
 // that lies wholly off the surface.
+#include "platform/runtime.h"
 #include "screen/startup.h"
 #include "vesa/bank_window.h"
 
 namespace glyf {
+
+namespace {
+
+// Writes h rows of w bytes from the source's pixel (sx, sy) on to this screen's pixel
+// (dx, dy), both rectangles inside their drawable areas. The source is resolved once;
+// rows without gaps on both sides move as one run, split at every bank end.
+void WriteRows(VesaScreen& target, const Screen& source, uint16_t sx, uint16_t sy, uint16_t dx,
+               uint16_t dy, uint16_t w, uint16_t h) {
+  const uint64_t first = uint64_t(source.baseOffset) + source.rows[sy] + sx;
+  const uint64_t count = uint64_t(source.rows[sy + h - 1]) - source.rows[sy] + w;
+  if (!SelectorValid(source.selector) || first + count - 1 > SegmentLimit(source.selector)) {
+    // A source its selector does not wholly reach: row by row, each row checked.
+    for (uint16_t i = 0; i < h; ++i)
+      target.WriteVideoRow(LargePtr{source.PixelOffset(sx, uint16_t(sy + i)), source.selector}, dx,
+                           uint16_t(dy + i), w);
+    return;
+  }
+  const uint8_t* from = ReadBytes(source.selector, uint32_t(first), uint32_t(count));
+  WindowWriter writer(target);
+  if (source.width == w && target.width == w) {
+    writer.Copy(target.rows[dy] + dx, from, uint32_t(w) * h);
+  } else {
+    for (uint32_t i = 0; i < h; ++i)
+      writer.Copy(target.rows[dy + i] + dx, from + size_t(i) * source.width, w);
+  }
+  writer.Finish();
+}
+
+}  // namespace
 
 void VesaScreen::CopyRect(int16_t x, int16_t y, Screen& source, int16_t x1, int16_t y1, int16_t x2,
                           int16_t y2) {
@@ -49,9 +79,8 @@ void VesaScreen::CopyRect(int16_t x, int16_t y, Screen& source, int16_t x1, int1
   if (sy + h > int32_t(source.maxY) + 1) h = int32_t(source.maxY) + 1 - sy;
   if (sy + h > kRows) h = kRows - sy;  // the source's row table ends there
   if (w <= 0 || h <= 0) return;
-  for (int32_t i = 0; i < h; ++i)
-    WriteVideoRow(LargePtr{source.PixelOffset(uint16_t(sx), uint16_t(sy + i)), source.selector},
-                  uint16_t(dx), uint16_t(dy + i), uint16_t(w));
+  WriteRows(*this, source, uint16_t(sx), uint16_t(sy), uint16_t(dx), uint16_t(dy), uint16_t(w),
+            uint16_t(h));
 }
 
 void VesaScreen::CopyScreen(Screen& source) {
@@ -60,8 +89,7 @@ void VesaScreen::CopyScreen(Screen& source) {
   if (selector == 0) return;
   const uint16_t w = uint16_t(source.maxX < maxX ? source.maxX + 1 : maxX + 1);
   const uint16_t last = source.maxY < maxY ? source.maxY : maxY;
-  for (uint32_t i = 0; i <= last; ++i)
-    WriteVideoRow(LargePtr{source.PixelOffset(0, uint16_t(i)), source.selector}, 0, uint16_t(i), w);
+  WriteRows(*this, source, 0, 0, 0, 0, w, uint16_t(last + 1));
 }
 
 }  // namespace glyf

@@ -1,7 +1,5 @@
 // GetPixel and PutPixel in banked video memory: one pixel through the read window or
 // window A. Outside the drawable area nothing moves: GetPixel gives TransparentColour.
-#include "platform/runtime.h"
-#include "screen/startup.h"
 #include "vesa/bank_window.h"
 
 namespace glyf {
@@ -11,26 +9,24 @@ int32_t VesaScreen::GetPixel(int16_t x, int16_t y) {
   // Unsigned comparisons: negative coordinates are outside too.
   if (selector == 0 || uint16_t(y) > maxY || uint16_t(x) > maxX) return TransparentColour;
   const uint32_t offset = rows[uint16_t(y)] + uint16_t(x);
-  const uint32_t bank = offset >> 16;
-  if (int32_t(bank) != readBank) {
-    if (!ShowBank(*this, readWindow, bank)) return TransparentColour;
-    readBank = int16_t(bank);
-    if (readWindow == 0) writeBank = readBank;
-  }
-  return *ReadBytes(SelA000, offset & 0xFFFF, 1);
+  const int16_t shown = readBank;
+  WindowReader reader(*this);
+  const uint8_t* w = reader.Window(offset >> 16);
+  if (!w) return TransparentColour;
+  if (readBank != shown && readWindow == 0) writeBank = readBank;  // only when it moved
+  return w[offset & 0xFFFF];
 }
 
 void VesaScreen::PutPixel(int16_t x, int16_t y, int32_t colour) {
   if (linearFrameBuffer) return Screen::PutPixel(x, y, colour);
   if (selector == 0 || uint16_t(y) > maxY || uint16_t(x) > maxX) return;
   const uint32_t offset = rows[uint16_t(y)] + uint16_t(x);
-  const uint32_t bank = offset >> 16;
-  if (int32_t(bank) != writeBank) {
-    if (!ShowBank(*this, 0, bank)) return;
-    writeBank = int16_t(bank);
-    if (readWindow == 0) readBank = writeBank;
-  }
-  *WriteBytes(SelA000, offset & 0xFFFF, 1) = LowByte(colour);
+  const int16_t shown = writeBank;
+  WindowWriter writer(*this);
+  uint8_t* w = writer.Window(offset >> 16);
+  if (!w) return;
+  if (writeBank != shown && readWindow == 0) readBank = writeBank;
+  w[offset & 0xFFFF] = LowByte(colour);
 }
 
 }  // namespace glyf

@@ -35,17 +35,36 @@ void VesaScreen::PutSprite(int16_t x, int16_t y, LargePtr sprite) {
   const int32_t visibleFrom = x < 0 ? -int32_t(x) : 0;
   const int32_t visibleTo = int32_t(maxX) - x;
   WindowWriter writer(*this);
+  constexpr uint32_t kNoBank = 0xFFFFFFFF;
+  uint32_t shownBank = kNoBank;
+  uint8_t* window = nullptr;
+  const uint32_t lastColumn = maxX;
   uint32_t line = rows[uint32_t(int32_t(y) + first)];  // surface column 0 of the row
   for (int32_t row = first; row < last; ++row, line += width) {
     SpriteRowRuns runs(bytes, at);
     SpriteRun run;
+    // The row's visible part, columns max(x, 0) to maxX, mostly lies in one bank: then its
+    // runs go straight into the window.
+    const uint32_t start = line + uint32_t(x + visibleFrom), end = line + lastColumn;
+    if ((start >> 16) != (end >> 16)) {
+      shownBank = kNoBank;  // the general path below may move the window
+    } else if ((start >> 16) != shownBank) {
+      shownBank = start >> 16;
+      window = writer.Window(shownBank);
+    }
+    // Column 0 of the row counted from the window's start (before it when negative).
+    const bool direct = shownBank != kNoBank && window;
+    const int64_t column0 = int64_t(line) - (int64_t(shownBank) << 16);
     while (runs.Next(run)) {
       int32_t from = run.column, to = run.column + run.length - 1;
       if (to < visibleFrom || from > visibleTo) continue;
       if (from < visibleFrom) from = visibleFrom;
       if (to > visibleTo) to = visibleTo;
-      writer.Copy(line + uint32_t(x + from), run.pixels + (from - run.column),
-                  uint32_t(to - from + 1));
+      const uint8_t* pixels = run.pixels + (from - run.column);
+      if (direct)
+        CopyRun(window + (column0 + x + from), pixels, uint32_t(to - from + 1));
+      else
+        writer.Copy(line + uint32_t(x + from), pixels, uint32_t(to - from + 1));
     }
     if (runs.truncated()) break;
     at = runs.end();

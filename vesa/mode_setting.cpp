@@ -101,6 +101,7 @@ bool VesaScreen::EnterMode(uint16_t mode) {
   linearFrameBuffer = 0;
   // A VGA BIOS without VBE does not know 4F02h: its own mode set serves then.
   if (CallBios(0x4F02, 0x13) != kVbeSuccess) CallBios(0x0013, 0);
+  ForgetWindowBytes();
   OutPort(0x3C2, 0xE3);
   windowFunction = WindowFunction{EmptyWindowRoutine, FarPtr{}};
   width = 320;
@@ -173,6 +174,7 @@ bool VesaScreen::EnterVbeMode(uint16_t mode) {
     readWindow = 1;
 
   CallBios(0x4F02, mode);
+  ForgetWindowBytes();  // the mode set put both windows at position 0
   bitsPerPixel = 8;
   ReadPalette();
   readBank = 0;

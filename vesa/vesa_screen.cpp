@@ -71,6 +71,7 @@ void VesaScreen::Destroy() {
   windowFunction = WindowFunction{EmptyWindowRoutine, FarPtr{}};
   modeSet = 0;
   selector = 0;
+  ForgetWindowBytes();
 }
 
 }  // namespace glyf

@@ -111,9 +111,23 @@ class VesaScreen : public Screen {
   uint8_t linearFrameBuffer;           // video memory through the linear frame buffer
 
  private:
+  friend class WindowWriter;
+  friend class WindowReader;
+  friend bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank);
+
   // The mode set behind SetMode and ApplyMode; false when the mode could not be entered.
   bool EnterMode(uint16_t mode);
   bool EnterVbeMode(uint16_t mode);
+  void ForgetWindowBytes() {
+    writeWindowBytes_ = nullptr;
+    readWindowBytes_ = nullptr;
+  }
+
+  // The window's host bytes while it shows writeBank (window A) or readBank (the read
+  // window); nullptr once the window moved. Like the bank caches, they assume that only
+  // this screen moves the windows.
+  uint8_t* writeWindowBytes_ = nullptr;
+  const uint8_t* readWindowBytes_ = nullptr;
 };
 
 }  // namespace glyf
