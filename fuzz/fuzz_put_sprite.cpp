@@ -167,12 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     bx = Near(x, -700, 2040);
     by = Near(y, -560, 1600);
   }
-  // Each input starts with window A at bank 0, as after the mode set, so a finding
-  // replays alone.
+  // Each input starts with window A at bank 0, as after the mode set, so that a finding
+  // replays alone: the screen's own PutPixel moves the window there (rewriting the pixel
+  // it holds), never a call behind the screen's back.
   VesaScreen& video = *world.video;
-  BiosWindowRoutine(video, 0, video.bankTable[0]);
-  video.writeBank = 0;
-  video.readBank = 0;
+  video.PutPixel(0, 0, world.videoMemory[0]);
   for (LargePtr p : {sprite.At(), second}) {
     world.reference->view().PutSprite(bx, by, p);
     video.PutSprite(bx, by, p);
