@@ -178,6 +178,31 @@ TEST_F(BankedTest, MirrorsMoveRowsAcrossBanks) {
   EXPECT_EQ(VisiblePixels(), Pixels(*reference, 0, 0, 639, 479));
 }
 
+TEST_F(BankedTest, MemorySurfacesCopyFromTheBankedScreen) {
+  ScreenPtr art = MakeSurface(640, 480);
+  FillPattern(*art, 17);
+  v().CopyScreen(*art);
+  ScreenPtr copy = MakeSurface(640, 480);
+  copy->CopyScreen(v());  // through the video screen's row reader
+  EXPECT_EQ(Pixels(*copy, 0, 0, 639, 479), Pixels(*art, 0, 0, 639, 479));
+  ScreenPtr part = MakeSurface(100, 50);
+  part->CopyRect(0, 0, v(), 600, 90, 699, 139);  // rows 90..139 hold the first bank end
+  EXPECT_EQ(Pixels(*part, 0, 0, 39, 49), Pixels(*art, 600, 90, 639, 139));
+  EXPECT_EQ(Pixels(*part, 40, 0, 99, 49), std::vector<uint8_t>(60 * 50, 0))
+      << "nothing from beyond the source's right edge";
+}
+
+TEST(BankedClearTest, AFrameOfWholeBanksGetsOneBankMore) {
+  MachineWithCard("s3-banked");
+  VesaPtr v = MakeVesa();
+  v->ApplyMode(0x105);  // 1024 x 768 = 12 banks exactly
+  v->Clear(0x4D);
+  const uint8_t* video = CardOfMachine().memory();
+  for (uint32_t o = 0; o < 13 * 65536; ++o)
+    ASSERT_EQ(video[o], 0x4D) << o;
+  EXPECT_EQ(video[13 * 65536], 0);
+}
+
 TEST(Banked13hTest, ClearWritesTheWholeSegment) {
   MachineWithCard("s3");
   VesaPtr v = MakeVesa();
@@ -188,6 +213,14 @@ TEST(Banked13hTest, ClearWritesTheWholeSegment) {
     ASSERT_EQ(video[o], 0x44) << o;
   EXPECT_EQ(video[65536], 0);
   EXPECT_EQ(WindowMoves(), 0u) << "the empty window routine moves nothing";
+  // A view of the mode-13h screen is read in place by the copies of memory surfaces.
+  v->PutPixel(12, 11, 0x45);
+  Screen view;
+  view.SetView(*v, 10, 10, 19, 19);
+  ScreenPtr copy = MakeSurface(10, 10);
+  copy->CopyScreen(view);
+  EXPECT_EQ(PixelAt(*copy, 2, 1), 0x45);
+  EXPECT_EQ(PixelAt(*copy, 0, 0), 0x44);
 }
 
 TEST(SplitWindowTest, ReadsMoveWindowBOnly) {

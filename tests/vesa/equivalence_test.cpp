@@ -13,7 +13,7 @@
 //   StretchRect with a source drawing through the window) are refused by the banked path;
 //   the script copies from memory surfaces only.
 // - SetPaletteEntry: the video screen keeps 6-bit DAC values, a memory surface the bytes
-//   it was given; the script leaves the palette alone (palette_test covers it).
+//   it was given; the script leaves the palette alone (mode_setting_test.cpp covers it).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -49,6 +49,10 @@ struct ModeCase {
   uint16_t width, maxX, maxY;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ApplyModeTest : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(ApplyModeTest, SurfaceDescribesTheMode) {
