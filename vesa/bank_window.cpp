@@ -8,6 +8,10 @@
 
 namespace glyf {
 
+bool VesaScreen::Banked() const {
+  return !linearFrameBuffer && selector != 0 && selector == SelA000;
+}
+
 bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
   if (bank >= uint32_t(kBankTableSize)) return false;
   screen.windowFunction.routine(screen, window, screen.bankTable[bank]);

@@ -10,8 +10,7 @@
 namespace glyf {
 
 void VesaScreen::Clear(int32_t colour) {
-  if (linearFrameBuffer) return Screen::Clear(colour);
-  if (selector == 0) return;
+  if (!Banked()) return Screen::Clear(colour);
   uint32_t last = (uint32_t(width) * height) >> 16;  // 32-bit product of the 16-bit fields
   if (last >= uint32_t(kBankTableSize)) last = kBankTableSize - 1;
   const uint8_t value = LowByte(colour);

@@ -43,8 +43,8 @@ void WriteRows(VesaScreen& target, const Screen& source, uint16_t sx, uint16_t s
 
 void VesaScreen::CopyRect(int16_t x, int16_t y, Screen& source, int16_t x1, int16_t y1, int16_t x2,
                           int16_t y2) {
-  if (linearFrameBuffer) return Screen::CopyRect(x, y, source, x1, y1, x2, y2);
-  if (source.selector == 0 || selector == 0 || source.selector == SelA000) return;
+  if (!Banked()) return Screen::CopyRect(x, y, source, x1, y1, x2, y2);
+  if (source.selector == 0 || source.selector == SelA000) return;
   // Width and height in 16 bits; the corners are not reordered.
   int32_t w = int16_t(x2 - x1 + 1), h = int16_t(y2 - y1 + 1);
   int32_t dx = x, dy = y, sx = x1, sy = y1;
@@ -85,8 +85,7 @@ void VesaScreen::CopyRect(int16_t x, int16_t y, Screen& source, int16_t x1, int1
 
 void VesaScreen::CopyScreen(Screen& source) {
   if (source.selector == 0 || source.selector == SelA000) return;
-  if (linearFrameBuffer) return Screen::CopyScreen(source);
-  if (selector == 0) return;
+  if (!Banked()) return Screen::CopyScreen(source);
   const uint16_t w = uint16_t(source.maxX < maxX ? source.maxX + 1 : maxX + 1);
   const uint16_t last = source.maxY < maxY ? source.maxY : maxY;
   WriteRows(*this, source, 0, 0, 0, 0, w, uint16_t(last + 1));

@@ -28,8 +28,7 @@ void WriteRow(VesaScreen& s, uint32_t offset, const uint8_t* from, uint32_t coun
 }  // namespace
 
 void VesaScreen::FlipHorizontal() {
-  if (linearFrameBuffer) return Screen::FlipHorizontal();
-  if (selector == 0) return;
+  if (!Banked()) return Screen::FlipHorizontal();
   const uint32_t n = uint32_t(maxX) + 1;
   for (uint32_t y = 0; y <= maxY; ++y) {
     ReadRow(*this, rows[y], rowA, n);
@@ -39,8 +38,7 @@ void VesaScreen::FlipHorizontal() {
 }
 
 void VesaScreen::FlipVertical() {
-  if (linearFrameBuffer) return Screen::FlipVertical();
-  if (selector == 0) return;
+  if (!Banked()) return Screen::FlipVertical();
   const uint32_t n = uint32_t(maxX) + 1;
   for (uint32_t i = 0, j = maxY; i < j; ++i, --j) {
     ReadRow(*this, rows[i], rowA, n);

@@ -29,7 +29,7 @@ uint64_t RoomFrom(LargePtr ptr) {
 }  // namespace
 
 void VesaScreen::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, LargePtr image) {
-  if (linearFrameBuffer || selector == 0) return Screen::GetImage(x1, y1, x2, y2, image);
+  if (!Banked()) return Screen::GetImage(x1, y1, x2, y2, image);
   uint16_t left = uint16_t(x1), right = uint16_t(x2);
   uint16_t top = uint16_t(y1), bottom = uint16_t(y2);
   if (left >= right) std::swap(left, right);  // unsigned comparisons
@@ -63,7 +63,7 @@ void VesaScreen::GetImage(int16_t x1, int16_t y1, int16_t x2, int16_t y2, LargeP
 }
 
 void VesaScreen::PutImage(int16_t x, int16_t y, LargePtr image) {
-  if (linearFrameBuffer || selector == 0) return Screen::PutImage(x, y, image);
+  if (!Banked()) return Screen::PutImage(x, y, image);
   const uint64_t room = RoomFrom(image);
   if (room < kImageHeader) return;
   const uint8_t* head = ReadBytes(image.selector, image.offset, kImageHeader);

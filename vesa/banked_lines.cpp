@@ -7,8 +7,7 @@
 namespace glyf {
 
 void VesaScreen::HLine(int16_t x1, int16_t x2, int16_t y, int32_t colour) {
-  if (linearFrameBuffer) return Screen::HLine(x1, x2, y, colour);
-  if (selector == 0) return;
+  if (!Banked()) return Screen::HLine(x1, x2, y, colour);
   if (x1 > x2) std::swap(x1, x2);
   if (uint16_t(y) > maxY) return;  // unsigned: negative rows are outside
   int32_t left = x1, right = x2;
@@ -26,8 +25,7 @@ void VesaScreen::HLine(int16_t x1, int16_t x2, int16_t y, int32_t colour) {
 }
 
 void VesaScreen::VLine(int16_t x, int16_t y1, int16_t y2, int32_t colour) {
-  if (linearFrameBuffer) return Screen::VLine(x, y1, y2, colour);
-  if (selector == 0) return;
+  if (!Banked()) return Screen::VLine(x, y1, y2, colour);
   if (y1 > y2) std::swap(y1, y2);
   if (uint16_t(x) > maxX) return;
   int32_t top = y1, bottom = y2;

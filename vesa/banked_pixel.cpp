@@ -5,9 +5,9 @@
 namespace glyf {
 
 int32_t VesaScreen::GetPixel(int16_t x, int16_t y) {
-  if (linearFrameBuffer) return Screen::GetPixel(x, y);
+  if (!Banked()) return Screen::GetPixel(x, y);
   // Unsigned comparisons: negative coordinates are outside too.
-  if (selector == 0 || uint16_t(y) > maxY || uint16_t(x) > maxX) return TransparentColour;
+  if (uint16_t(y) > maxY || uint16_t(x) > maxX) return TransparentColour;
   const uint32_t offset = rows[uint16_t(y)] + uint16_t(x);
   const int16_t shown = readBank;
   WindowReader reader(*this);
@@ -18,8 +18,8 @@ int32_t VesaScreen::GetPixel(int16_t x, int16_t y) {
 }
 
 void VesaScreen::PutPixel(int16_t x, int16_t y, int32_t colour) {
-  if (linearFrameBuffer) return Screen::PutPixel(x, y, colour);
-  if (selector == 0 || uint16_t(y) > maxY || uint16_t(x) > maxX) return;
+  if (!Banked()) return Screen::PutPixel(x, y, colour);
+  if (uint16_t(y) > maxY || uint16_t(x) > maxX) return;
   const uint32_t offset = rows[uint16_t(y)] + uint16_t(x);
   const int16_t shown = writeBank;
   WindowWriter writer(*this);

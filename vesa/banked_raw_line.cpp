@@ -20,8 +20,7 @@ bool Inside(const Screen& s, int32_t x, int32_t y) {
 }  // namespace
 
 void VesaScreen::RawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour) {
-  if (linearFrameBuffer) return Screen::RawLine(x1, y1, x2, y2, colour);
-  if (selector == 0) return;
+  if (!Banked()) return Screen::RawLine(x1, y1, x2, y2, colour);
   const uint8_t value = LowByte(colour);
   const int32_t dx = int32_t(x2) - x1, dy = int32_t(y2) - y1;
   const int32_t adx = std::abs(dx), ady = std::abs(dy);

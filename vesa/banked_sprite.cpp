@@ -12,8 +12,8 @@
 namespace glyf {
 
 void VesaScreen::PutSprite(int16_t x, int16_t y, LargePtr sprite) {
-  if (linearFrameBuffer) return Screen::PutSprite(x, y, sprite);
-  if (sprite.IsNull() || selector == 0) return;
+  if (!Banked()) return Screen::PutSprite(x, y, sprite);
+  if (sprite.IsNull()) return;
   const SpriteBytes bytes(sprite);
   const uint8_t* head = bytes.At(0, sizeof(SpriteHeader));
   if (!head) return;

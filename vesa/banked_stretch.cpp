@@ -14,8 +14,8 @@ namespace glyf {
 
 void VesaScreen::StretchRect(int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2, Screen& source,
                              int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2) {
-  if (linearFrameBuffer) return Screen::StretchRect(dx1, dy1, dx2, dy2, source, sx1, sy1, sx2, sy2);
-  if (selector == 0 || !SurfaceWithinLimit(source)) return;
+  if (!Banked()) return Screen::StretchRect(dx1, dy1, dx2, dy2, source, sx1, sy1, sx2, sy2);
+  if (!SurfaceWithinLimit(source)) return;
   if (uint16_t(dx1) >= uint16_t(dx2)) std::swap(dx1, dx2);  // unsigned comparisons
   if (uint16_t(dy1) >= uint16_t(dy2)) std::swap(dy1, dy2);
   if (uint16_t(sx1) >= uint16_t(sx2)) std::swap(sx1, sx2);

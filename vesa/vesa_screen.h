@@ -97,6 +97,11 @@ class VesaScreen : public Screen {
   // Text mode 3 if a mode was entered; the selectors and blocks go back.
   void Destroy() override;
 
+  // True when the screen draws through the bank window: a mode without a linear frame
+  // buffer is entered and the pixel memory is still the window's (not a view or a block
+  // given to the screen since). Otherwise every device operation is the Screen version's.
+  bool Banked() const;
+
   // The fields, after the base fields.
   FarPtr controllerInfo;  // 512-byte VBE controller information block
   FarPtr modeInfo;        // 514-byte VBE mode information block

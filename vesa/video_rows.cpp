@@ -1,7 +1,7 @@
 // ReadVideoRow and WriteVideoRow: one run of a row between banked video memory and any
-// memory, split at a bank end. Both do nothing with a linear frame buffer (the Screen
-// copies reach that memory themselves), and nothing when the other side's range does not
-// lie wholly inside its block.
+// memory, split at a bank end. Both do nothing unless the screen draws through the bank
+// window (with a linear frame buffer the Screen copies reach video memory themselves), and
+// nothing when the other side's range does not lie wholly inside its block.
 #include "platform/runtime.h"
 #include "vesa/bank_window.h"
 
@@ -17,7 +17,7 @@ bool InsideBlock(LargePtr at, uint16_t count) {
 }  // namespace
 
 void VesaScreen::ReadVideoRow(uint16_t x, uint16_t y, LargePtr dest, uint16_t count) {
-  if (linearFrameBuffer || selector == 0 || count == 0 || y >= kRows) return;
+  if (!Banked() || count == 0 || y >= kRows) return;
   if (!InsideBlock(dest, count)) return;
   WindowReader reader(*this);
   reader.Copy(rows[y] + x, WriteBytes(dest.selector, dest.offset, count), count);
@@ -25,7 +25,7 @@ void VesaScreen::ReadVideoRow(uint16_t x, uint16_t y, LargePtr dest, uint16_t co
 }
 
 void VesaScreen::WriteVideoRow(LargePtr source, uint16_t x, uint16_t y, uint16_t count) {
-  if (linearFrameBuffer || selector == 0 || count == 0 || y >= kRows) return;
+  if (!Banked() || count == 0 || y >= kRows) return;
   if (!InsideBlock(source, count)) return;
   WindowWriter writer(*this);
   writer.Copy(rows[y] + x, ReadBytes(source.selector, source.offset, count), count);
