@@ -46,13 +46,15 @@ inline void StartMachine() {
   (void)started;
 }
 
-// The file that each input is written to, one per process.
-inline const std::string& InputFile() {
-  static const std::string name = [] {
+// The file that each input is written to, one per process, removed at the end of the run.
+inline const char* InputFile() {
+  static char name[4096];
+  if (!name[0]) {
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir && *dir ? dir : "/tmp") + "/glyf-fuzz-" + std::to_string(::getpid()) +
-           ".font";
-  }();
+    std::snprintf(name, sizeof name, "%s/glyf-fuzz-%d.font", dir && *dir ? dir : "/tmp",
+                  int(::getpid()));
+    std::atexit([] { std::remove(name); });
+  }
   return name;
 }
 
