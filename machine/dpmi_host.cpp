@@ -11,8 +11,10 @@ namespace machine {
 namespace {
 
 bool TakeInjectedFailure(Pc& pc) {
-  if (!pc.faults.failNextDescriptorCall) return false;
-  pc.faults.failNextDescriptorCall = false;
+  Faults& f = pc.faults;
+  if (f.failDescriptorCallAfter >= 0 && f.failDescriptorCallAfter-- == 0) return true;
+  if (!f.failNextDescriptorCall) return false;
+  f.failNextDescriptorCall = false;
   return true;
 }
 

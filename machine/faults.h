@@ -14,6 +14,10 @@ struct Faults {
   bool noConventionalMemory = false;    // every conventional-memory allocation fails (sticky)
   bool failNextDescriptorCall = false;  // the next DPMI descriptor function sets carry
   bool failPhysicalMapping = false;     // every 0800h mapping fails (sticky)
+  // The descriptor call (0000h, 000Bh, 000Ch) this many calls from now fails once:
+  // 0 = the next one, as failNextDescriptorCall; -1 = none. Lets a test fail each call of a
+  // sequence in turn.
+  int failDescriptorCallAfter = -1;
 };
 
 // Called with a one-line message on a protection fault; must not return (it may throw).
