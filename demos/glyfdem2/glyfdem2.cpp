@@ -2,33 +2,15 @@
 // another by the font's height, and at the nine justified places.
 #include <cstdint>
 
+#include "demos/common/demo_support.h"
 #include "fonts/blf_font.h"
-#include "platform/files.h"
 #include "platform/keys.h"
 #include "vesa/vesa_screen.h"
 
 using namespace glyf;
+using namespace glyf::demo;
 
 namespace {
-
-struct Justified {
-  uint8_t horizontal;  // 0 left, 1 centred, 2 right
-  uint8_t vertical;    // 0 bottom, 1 centred, 2 top
-  const char* text;
-};
-
-constexpr Justified kTexts[] = {
-    {0, 2, "Left Top justification"},     {1, 2, "Center Top justification"},
-    {2, 2, "Right Top justification"},    {0, 1, "Left center justification"},
-    {1, 1, "This is text is centered"},   {2, 1, "Right center justification"},
-    {0, 0, "Left bottom justification"},  {1, 0, "Center bottom justification"},
-    {2, 0, "Right bottom justification"},
-};
-
-[[noreturn]] void Fail(const char* message) {
-  WriteLine(message);
-  ExitProgram(0);
-}
 
 // The screen of this program, holding its font.
 class DemoScreen : public VesaScreen {
@@ -36,10 +18,7 @@ class DemoScreen : public VesaScreen {
   DemoScreen() {
     if (!font.Load("WC2.BLF")) Fail("Error loading font");
     if (!SetMode(0x103)) Fail("Error setting video mode");
-    SetPaletteEntry(252, 0, 0, 0);
-    SetPaletteEntry(253, 31, 31, 31);
-    SetPaletteEntry(254, 53, 53, 53);
-    SetPaletteEntry(255, 63, 63, 63);
+    SetPalette(*this, kGreys);
   }
 
   void Run() {
@@ -47,7 +26,7 @@ class DemoScreen : public VesaScreen {
     font.DrawCentered(400, "Centered text starting at y=400");
     uint16_t t = font.TextHeight("|");
     font.DrawCentered(int16_t(400 + t), "Text placed below previous line using TextHeight()");
-    for (const Justified& j : kTexts)
+    for (const Justified& j : JustifiedTexts("This is text is centered").texts)
       font.DrawJustified(j.horizontal, j.vertical, j.text);
     GetKey();
   }

@@ -2,22 +2,18 @@
 // 16 x 16 grid each, then one line in both fonts, on a 640 x 480 screen.
 #include <cstdint>
 
+#include "demos/common/demo_support.h"
 #include "fonts/blf_font.h"
 #include "fonts/dpf_font.h"
-#include "platform/files.h"
 #include "platform/keys.h"
 #include "vesa/vesa_screen.h"
 
 using namespace glyf;
+using namespace glyf::demo;
 
 namespace {
 
 constexpr const char* kMakerLine = "Made by the glyf project: see its README.md";
-
-[[noreturn]] void Fail(const char* message) {
-  WriteLine(message);
-  ExitProgram(0);
-}
 
 // The screen of this program, holding a DPF font and a BLF font.
 class DemoScreen : public VesaScreen {
@@ -26,10 +22,7 @@ class DemoScreen : public VesaScreen {
     if (!blf.Load("WC2.BLF")) Fail("Error loading font");
     if (!dpf.Load("COURIER.DPF")) Fail("Error loading font");
     if (!SetMode(0x101)) Fail("Error setting video mode");
-    SetPaletteEntry(252, 0, 0, 0);
-    SetPaletteEntry(253, 31, 31, 31);
-    SetPaletteEntry(254, 53, 53, 53);
-    SetPaletteEntry(255, 63, 63, 63);
+    SetPalette(*this, kGreys);
   }
 
   void Run() {

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 
+#include "demos/common/demo_support.h"
 #include "fonts/dpf_font.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "vesa/vesa_screen.h"
 
 using namespace glyf;
+using namespace glyf::demo;
 
 namespace {
 
@@ -17,11 +19,6 @@ constexpr const char* kTextFile = "GLYFDEM6.cpp";
 constexpr uint16_t kLines = 50;   // L: lines in the ring
 constexpr uint8_t kColumns = 80;  // C: characters kept per line
 constexpr uint8_t kEscape = 27;
-
-[[noreturn]] void Fail(const char* message) {
-  WriteLine(message);
-  ExitProgram(0);
-}
 
 // The off-screen page: a ring of lines drawn into its own memory buffer.
 class TextBuffer : public Screen {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "demos/common/demo_support.h"
 #include "fonts/blf_font.h"
 #include "fonts/dpf_font.h"
 #include "platform/files.h"
@@ -11,6 +12,7 @@
 #include "vesa/vesa_screen.h"
 
 using namespace glyf;
+using namespace glyf::demo;
 
 namespace {
 
@@ -18,11 +20,6 @@ constexpr const char* kTextFile = "GLYFDEM7.cpp";
 constexpr uint16_t kLines = 25;   // L: lines in the ring
 constexpr uint8_t kColumns = 85;  // C: characters kept per line
 constexpr uint8_t kEscape = 27;
-
-[[noreturn]] void Fail(const char* message) {
-  WriteLine(message);
-  ExitProgram(0);
-}
 
 // The off-screen page: a ring of lines drawn into its own memory buffer.
 class TextBuffer : public Screen {
@@ -70,10 +67,7 @@ class DemoScreen : public VesaScreen {
   DemoScreen() {
     if (!messageFont.Load("ROMAN1.DPF")) Fail("Error loading font file: ROMAN1.DPF");
     if (!SetMode(0x103)) Fail("Error setting video mode");
-    SetPaletteEntry(252, 0, 0, 0);
-    SetPaletteEntry(253, 31, 31, 31);
-    SetPaletteEntry(254, 53, 53, 53);
-    SetPaletteEntry(255, 63, 63, 63);
+    SetPalette(*this, kGreys);
   }
 
   void Run() {
