@@ -14,6 +14,7 @@ Region* LinearMemory::Map(std::unique_ptr<Region> region) {
 
 void LinearMemory::Unmap(uint32_t base) {
   regions_.erase(base);
+  ++generation_;
 }
 
 Region* LinearMemory::Find(uint32_t linear, uint32_t length) {

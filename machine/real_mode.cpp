@@ -8,8 +8,12 @@ void RealModeServices::Call(uint8_t vector, RealModeBlock& block) {
 }
 
 const RealModeServices::Routine* RealModeServices::RoutineAt(uint32_t linear) const {
+  if (lastRoutine_ && lastLinear_ == linear) return lastRoutine_;
   auto it = routines_.find(linear);
-  return it == routines_.end() ? nullptr : &it->second;
+  if (it == routines_.end()) return nullptr;
+  lastLinear_ = linear;
+  lastRoutine_ = &it->second;
+  return lastRoutine_;
 }
 
 }  // namespace machine

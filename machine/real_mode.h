@@ -59,14 +59,23 @@ class RealModeServices {
   void Call(uint8_t vector, RealModeBlock& block);
 
   // Registers a routine at a linear address (segment * 16 + offset of its entry point).
-  void SetRoutine(uint32_t linear, Routine routine) { routines_[linear] = std::move(routine); }
-  void ClearRoutine(uint32_t linear) { routines_.erase(linear); }
+  void SetRoutine(uint32_t linear, Routine routine) {
+    routines_[linear] = std::move(routine);
+    lastRoutine_ = nullptr;
+  }
+  void ClearRoutine(uint32_t linear) {
+    routines_.erase(linear);
+    lastRoutine_ = nullptr;
+  }
   // The routine at a linear address, or nullptr.
   const Routine* RoutineAt(uint32_t linear) const;
 
  private:
   std::map<uint8_t, Interrupt> interrupts_;
   std::map<uint32_t, Routine> routines_;
+  // The routine found last: a program moving its window calls the same one again and again.
+  mutable uint32_t lastLinear_ = 0;
+  mutable const Routine* lastRoutine_ = nullptr;
 };
 
 }  // namespace machine
