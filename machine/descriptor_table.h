@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "machine/descriptor.h"
+#include "machine/linear_memory.h"
 
 namespace machine {
 
@@ -21,8 +22,13 @@ class DescriptorTable {
   // Frees one descriptor; false when the selector is not allocated.
   bool Free(uint16_t selector);
   bool InUse(uint16_t selector) const;
-  // The descriptor of an allocated selector, or nullptr.
+  // The descriptor of an allocated selector, or nullptr. The caller may change it, so this
+  // counts as a change of the memory map (see memoryEpoch).
   Descriptor* Get(uint16_t selector);
+  // The same for reading only.
+  const Descriptor* Find(uint16_t selector) const {
+    return InUse(selector) ? &table_[IndexOf(selector)] : nullptr;
+  }
 
   // The raw descriptor at a selector's index, allocated or not (a free one is all zero).
   const Descriptor& Raw(uint16_t selector) const { return table_[IndexOf(selector)]; }

@@ -12,6 +12,11 @@ namespace machine {
 
 enum class Access : uint8_t { Read = 1, Write = 2, ReadWrite = 3 };
 
+// Changes whenever a host pointer handed out before may have become invalid: a descriptor
+// changed, memory was mapped or unmapped, the VGA window moved, a new machine was made.
+// One counter for the whole process, so that it also covers a machine replaced by another.
+extern uint64_t memoryEpoch;
+
 // A piece of the address space. Host() gives the host bytes for a range that lies wholly
 // inside the region, or nullptr when the device cannot show that range.
 class Region {

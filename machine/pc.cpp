@@ -33,31 +33,16 @@ Pc::Pc(const Settings& s) : settings(s) {
 Pc::~Pc() = default;
 
 bool Pc::ValidSelector(uint16_t selector) {
-  return descriptors.Get(selector) != nullptr;
+  return descriptors.Find(selector) != nullptr;
 }
 
 uint32_t Pc::Limit(uint16_t selector) {
-  Descriptor* d = descriptors.Get(selector);
+  const Descriptor* d = descriptors.Find(selector);
   return d ? d->Limit() : 0;
 }
 
-uint8_t* Pc::Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access) {
-  ResolveCache& c = cache_[(selector >> 3) & 63];
-  uint64_t bytes;
-  std::memcpy(&bytes, descriptors.Raw(selector).bytes, 8);
-  if (c.selector == selector && c.descriptor == bytes && c.generation == memory.generation() &&
-      length != 0 && uint64_t(offset) + length - 1 <= c.limit &&
-      (!(uint8_t(access) & uint8_t(Access::Read)) || c.readable) &&
-      (!(uint8_t(access) & uint8_t(Access::Write)) || c.writable)) {
-    uint64_t start = uint64_t(c.base) + offset - c.region->base();
-    if (start + length <= c.region->size())
-      if (uint8_t* host = c.region->Host(uint32_t(start), length, access)) return host;
-  }
-  return ResolveSlow(selector, offset, length, access);
-}
-
 uint8_t* Pc::ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Access access) {
-  Descriptor* d = descriptors.Get(selector);
+  const Descriptor* d = descriptors.Find(selector);
   if (!d) ProtectionFault(selector, offset, length, "selector not valid");
   if (!d->Present() || !d->IsSegment()) ProtectionFault(selector, offset, length, "not present");
   if ((uint8_t(access) & uint8_t(Access::Write)) && !d->Writable())
@@ -111,16 +96,22 @@ void Pc::SetPresenter(std::unique_ptr<Presenter> p) {
   presenter_ = std::move(p);
 }
 
-Pc& ThePc() {
+Pc* currentPc = nullptr;
+
+Pc& MakeFirstPc() {
   std::unique_ptr<Pc>& pc = Current();
   if (!pc) pc = std::make_unique<Pc>(SettingsFromEnvironment());
+  currentPc = pc.get();
   return *pc;
 }
 
 Pc& Reset(const Settings& settings) {
   std::unique_ptr<Pc>& pc = Current();
+  currentPc = nullptr;
+  ++memoryEpoch;
   pc.reset();
   pc = std::make_unique<Pc>(settings);
+  currentPc = pc.get();
   return *pc;
 }
 

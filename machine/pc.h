@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -75,7 +76,7 @@ class Pc {
 
   // Host bytes of [offset, offset + length) through a selector; a protection fault when the
   // selector is not valid for the access or the range passes its limit.
-  uint8_t* Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access);
+  inline uint8_t* Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access);
   // The last valid offset of a selector (0 for an invalid one).
   uint32_t Limit(uint16_t selector);
   bool ValidSelector(uint16_t selector);
@@ -115,7 +116,27 @@ class Pc {
 };
 
 // The machine of this process, made from the environment's settings on first use.
-Pc& ThePc();
+extern Pc* currentPc;
+Pc& MakeFirstPc();
+inline Pc& ThePc() {
+  return currentPc ? *currentPc : MakeFirstPc();
+}
+
+// The fast path: a selector resolved before, with the same descriptor bytes and memory map.
+inline uint8_t* Pc::Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access) {
+  ResolveCache& c = cache_[(selector >> 3) & 63];
+  uint64_t bytes;
+  std::memcpy(&bytes, descriptors.Raw(selector).bytes, 8);
+  if (c.selector == selector && c.descriptor == bytes && c.generation == memory.generation() &&
+      length != 0 && uint64_t(offset) + length - 1 <= c.limit &&
+      (!(uint8_t(access) & uint8_t(Access::Read)) || c.readable) &&
+      (!(uint8_t(access) & uint8_t(Access::Write)) || c.writable)) {
+    uint64_t start = uint64_t(c.base) + offset - c.region->base();
+    if (start + length <= c.region->size())
+      if (uint8_t* host = c.region->Host(uint32_t(start), length, access)) return host;
+  }
+  return ResolveSlow(selector, offset, length, access);
+}
 // Replaces the machine with a new one (tests); returns it.
 Pc& Reset(const Settings& settings = Settings{});
 

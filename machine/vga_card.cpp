@@ -173,6 +173,7 @@ bool VgaCard::WindowExists(uint8_t window) const {
 }
 
 bool VgaCard::SetWindow(uint8_t window, uint16_t position) {
+  ++memoryEpoch;  // the window's host bytes change
   if (!WindowExists(window)) return false;
   // The BIOS takes the position from DL alone; positions past video memory are refused
   // and leave the window where it was.

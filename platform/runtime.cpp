@@ -4,6 +4,8 @@
 
 namespace glyf {
 
+const uint64_t* const MemoryEpoch = &machine::memoryEpoch;
+
 namespace {
 machine::Pc& Pc() {
   return machine::ThePc();

@@ -39,6 +39,11 @@ bool FreeConventional(uint16_t selector);
 uint32_t SegmentLimit(uint16_t selector);
 bool SelectorValid(uint16_t selector);
 
+// Changes whenever a host pointer given out before may have become invalid (a descriptor
+// changed, memory was mapped or unmapped, the VGA window moved, a new machine). A host
+// pointer kept from one operation to the next is valid only while the value stays the same.
+extern const uint64_t* const MemoryEpoch;
+
 // How bytes are reached: a host pointer for [offset, offset + count) of a selector's memory,
 // valid until the memory behind it moves (the VGA window) or is freed. Outside the limit it
 // is a general protection fault, as on the real machine: callers stay inside.

@@ -9,8 +9,14 @@ namespace glyf {
 // that loop never ends, while this one draws the true outline of every radius. Pixels
 // whose coordinates leave the int16 range lie off every surface and are not plotted.
 void Screen::Circle(int16_t cx, int16_t cy, int16_t radius, int32_t colour) {
+  // x never passes radius + 1 and y never radius: when that whole box lies in the int16
+  // range, no point needs the test.
+  const bool inside =
+      radius < 0 ||
+      (IsCoordinate(int32_t(cx) - radius - 2) && IsCoordinate(int32_t(cx) + radius + 2) &&
+       IsCoordinate(int32_t(cy) - radius) && IsCoordinate(int32_t(cy) + radius));
   auto plot = [&](int32_t x, int32_t y) {
-    if (IsCoordinate(x) && IsCoordinate(y))
+    if (inside || (IsCoordinate(x) && IsCoordinate(y)))
       PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
   };
   int32_t x = 0;

@@ -102,6 +102,17 @@ class Screen {
   uint16_t selector;     // pixel memory; 0 = none
   uint32_t baseOffset;   // offset of pixel (0, 0)
   uint8_t palette[768];  // 256 entries of red, green, blue
+
+  // Not one of the fields: host bytes of the drawable area, resolved once and kept from one
+  // device operation to the next while *MemoryEpoch keeps its value (screen/pixel_cache.cpp).
+  struct PixelCache {
+    uint64_t epoch = 0;
+    uint16_t selector = 0;
+    uint32_t first = 0;  // offsets first..last of selector
+    uint32_t last = 0;
+    uint8_t* host = nullptr;  // host byte of offset first
+  };
+  mutable PixelCache pixelCache;
 };
 
 }  // namespace glyf

@@ -12,20 +12,25 @@ namespace glyf {
 
 enum class PixelAccess { Read, Write, ReadWrite };
 
+// Host bytes [first, first + count) of the surface's selector, count >= 1: from the
+// surface's pixel cache when it holds them (one comparison of the epoch and the range),
+// else through a fresh resolution that refills the cache with the whole drawable area.
+uint8_t* RefillPixelCache(const Screen& s, uint32_t first, uint32_t count, PixelAccess access);
+inline uint8_t* CachedBytes(const Screen& s, uint32_t first, uint32_t count, PixelAccess access) {
+  const Screen::PixelCache& c = s.pixelCache;
+  if (c.epoch == *MemoryEpoch && c.selector == s.selector && first >= c.first &&
+      count - 1 <= c.last - first)
+    return c.host + (first - c.first);
+  return RefillPixelCache(s, first, count, access);
+}
+
 // Bytes from pixel (x1, y1) to pixel (x2, y2) inclusive, x1 <= x2 and y1 <= y2 inside the
 // drawable area; the result points at (x1, y1) and row i of the range is i * width on.
 inline uint8_t* SurfaceBytes(const Screen& s, uint16_t x1, uint16_t y1, uint16_t x2, uint16_t y2,
                              PixelAccess access) {
   uint32_t first = s.baseOffset + s.rows[y1] + x1;
   uint32_t count = s.rows[y2] - s.rows[y1] + uint32_t(x2) - x1 + 1;
-  switch (access) {
-    case PixelAccess::Read:
-      return ReadBytes(s.selector, first, count);
-    case PixelAccess::Write:
-      return WriteBytes(s.selector, first, count);
-    default:
-      return ReadWriteBytes(s.selector, first, count);
-  }
+  return CachedBytes(s, first, count, access);
 }
 
 // True when every byte of the drawable area lies inside the selector's limit. Holds for

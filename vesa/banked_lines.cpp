@@ -38,10 +38,27 @@ void VesaScreen::VLine(int16_t x, int16_t y1, int16_t y2, int32_t colour) {
     bottom = maxY;
   }
   const uint8_t value = LowByte(colour);
+  const uint32_t pitch = width;  // a local: the pixel stores could alias the field
   WindowWriter writer(*this);
   uint32_t offset = rows[uint16_t(top)] + uint16_t(x);
-  for (int32_t n = bottom - top + 1; n > 0; --n, offset += width)
+  int32_t n = bottom - top + 1;
+  if (pitch == 0) {
     if (uint8_t* p = writer.At(offset)) *p = value;
+    n = 0;
+  }
+  // Bank by bank: every row whose pixel lies in the bank shown, then the next bank.
+  while (n > 0) {
+    const uint32_t at = offset & 0xFFFF;
+    int32_t inBank = int32_t((0xFFFFu - at) / pitch) + 1;
+    if (inBank > n) inBank = n;
+    if (uint8_t* w = writer.Window(offset >> 16)) {
+      uint8_t* p = w + at;
+      for (int32_t i = 0; i < inBank; ++i, p += pitch)
+        *p = value;
+    }
+    offset += uint32_t(inBank) * pitch;
+    n -= inBank;
+  }
   writer.Finish();
 }
 
