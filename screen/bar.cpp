@@ -17,8 +17,12 @@ void Screen::Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour)
   }
   const int32_t top = y1 < 0 ? 0 : y1;
   const int32_t bottom = int32_t{y2} > int32_t{maxY} ? int32_t{maxY} : y2;
+  const bool plain = IsPlainSurface();
   for (int32_t y = top; y <= bottom; ++y)
-    HLine(x1, x2, static_cast<int16_t>(y), colour);
+    if (plain)
+      Screen::HLine(x1, x2, static_cast<int16_t>(y), colour);
+    else
+      HLine(x1, x2, static_cast<int16_t>(y), colour);
 }
 
 }  // namespace glyf

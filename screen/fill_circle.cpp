@@ -38,8 +38,12 @@ void Screen::FillCircle(int16_t cx, int16_t cy, int16_t radius, int32_t colour) 
       d += 2 * x + 1;
     }
   }
+  const bool plain = IsPlainSurface();
   for (int32_t row = top; row <= bottom; ++row)
-    HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
+    if (plain)
+      Screen::HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
+    else
+      HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
 }
 
 }  // namespace glyf

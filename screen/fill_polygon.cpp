@@ -46,8 +46,12 @@ void Screen::FillPolygon(uint16_t count, const Point* points, int32_t colour) {
   }
 
   // Every row from top to bottom is crossed by an edge, so none keeps its inverted span.
+  const bool plain = IsPlainSurface();
   for (int32_t row = top; row <= bottom; ++row)
-    HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
+    if (plain)
+      Screen::HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
+    else
+      HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
 }
 
 }  // namespace glyf

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 
 #include "screen/large_block.h"
 
@@ -87,6 +88,11 @@ class Screen {
 
   // The language's own destructor releases nothing: Destroy does, explicitly.
   virtual ~Screen() = default;
+
+  // True for a plain memory surface, whose device operations are the ones of this type: the
+  // filled shapes then call HLine directly (the same operation, without the indirect call);
+  // every derived screen still gets its own override.
+  bool IsPlainSurface() const { return typeid(*this) == typeid(Screen); }
 
   // Offset of pixel (x, y) within selector's memory (unsigned 32-bit sum).
   uint32_t PixelOffset(uint16_t x, uint16_t y) const { return baseOffset + rows[y] + x; }
