@@ -19,6 +19,15 @@ uint64_t RoomFrom(LargePtr ptr) {
   return ptr.offset > limit ? 0 : uint64_t(limit) - ptr.offset + 1;
 }
 
+// A negative start on one side of a copy moves to 0: the length shortens by as much and
+// the other side's start moves with it.
+void ClipStart(int32_t& start, int32_t& other, int32_t& length) {
+  if (start >= 0) return;
+  length += start;
+  other -= start;
+  start = 0;
+}
+
 }  // namespace
 
 bool PlanGetImage(const Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, LargePtr image,
@@ -41,13 +50,15 @@ bool PlanGetImage(const Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y
   // The part of the rectangle inside the drawable area; the rest reads as 0.
   const uint32_t lastCol = uint32_t(left) + w - 1, lastRow = uint32_t(top) + h - 1;
   const bool anyInside = s.selector != 0 && left <= s.maxX && top <= s.maxY;
-  plan.left = left;
-  plan.top = top;
-  plan.w = w;
-  plan.h = h;
-  plan.inWidth = anyInside ? std::min<uint32_t>(lastCol, s.maxX) - left + 1 : 0;
-  plan.inRows = anyInside ? std::min<uint32_t>(lastRow, s.maxY) - top + 1 : 0;
-  plan.out = out + kImageHeader;
+  plan = ImageCapture{
+      .left = left,
+      .top = top,
+      .w = w,
+      .h = h,
+      .inWidth = anyInside ? std::min<uint32_t>(lastCol, s.maxX) - left + 1 : 0,
+      .inRows = anyInside ? std::min<uint32_t>(lastRow, s.maxY) - top + 1 : 0,
+      .out = out + kImageHeader,
+  };
   return true;
 }
 
@@ -75,18 +86,20 @@ bool PlanPutImage(const Screen& s, int16_t x, int16_t y, LargePtr image, ImagePl
   if (c0 > c1 || r0 > r1) return false;
 
   const uint32_t bytes = uint32_t(uint64_t(fullRows) * w + partialPixels);
-  plan.pixels = ReadBytes(image.selector, image.offset + kImageHeader, bytes);
-  plan.w = w;
-  plan.fullRows = fullRows;
-  plan.partialPixels = partialPixels;
-  plan.left = uint16_t(c0);
-  plan.top = uint16_t(r0);
-  plan.right = uint16_t(c1);
-  plan.bottom = uint16_t(r1);
-  plan.skipCols = uint32_t(c0 - x);
-  plan.count = uint32_t(c1 - c0 + 1);
-  plan.firstRow = uint32_t(r0 - y);
-  plan.lastRow = uint32_t(r1 - y);
+  plan = ImagePlacement{
+      .pixels = ReadBytes(image.selector, image.offset + kImageHeader, bytes),
+      .w = w,
+      .fullRows = fullRows,
+      .partialPixels = partialPixels,
+      .left = uint16_t(c0),
+      .top = uint16_t(r0),
+      .right = uint16_t(c1),
+      .bottom = uint16_t(r1),
+      .skipCols = uint32_t(c0 - x),
+      .count = uint32_t(c1 - c0 + 1),
+      .firstRow = uint32_t(r0 - y),
+      .lastRow = uint32_t(r1 - y),
+  };
   return true;
 }
 
@@ -106,30 +119,14 @@ bool PlanCopyRect(const Screen& target, const Screen& source, int16_t x, int16_t
     if (dx + w > endX) w = int32_t(target.maxX) - dx + 1;
     if (dy + h > endY) h = int32_t(target.maxY) - dy + 1;
   }
-  if (dx < 0) {
-    w += dx;
-    sx -= dx;
-    dx = 0;
-  }
-  if (dy < 0) {
-    h += dy;
-    sy -= dy;
-    dy = 0;
-  }
+  ClipStart(dx, sx, w);
+  ClipStart(dy, sy, h);
   if (w <= 0 || h <= 0) return false;
   // Nothing for a rectangle still past the ends, whatever the 16-bit sums came to.
   if (rules.wrappedEnds && (dx + w > endX || dy + h > endY)) return false;
   // The source side: only pixels of the source's drawable area are copied.
-  if (sx < 0) {
-    w += sx;
-    dx -= sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    h += sy;
-    dy -= sy;
-    sy = 0;
-  }
+  ClipStart(sx, dx, w);
+  ClipStart(sy, dy, h);
   if (sx + w > int32_t(source.maxX) + 1) w = int32_t(source.maxX) + 1 - sx;
   if (sy + h > int32_t(source.maxY) + 1) h = int32_t(source.maxY) + 1 - sy;
   if (sy + h > rules.sourceRowEnd) h = rules.sourceRowEnd - sy;
@@ -192,15 +189,17 @@ bool PlanStretchRect(const Screen& target, const Screen& source, int16_t dx1, in
   const int32_t bottom = dy2 >= int32_t(target.maxY) ? int32_t(target.maxY) : dy2;
   if (right < left || bottom < top) return false;  // wholly right of or below the surface
 
-  plan.source = SurfaceBytes(source, 0, 0, source.maxX, source.maxY, PixelAccess::Read);
-  plan.sx1 = sx1;
-  plan.sy1 = sy1;
-  plan.xStep = xStep;
-  plan.yStep = yStep;
-  plan.left = left;
-  plan.top = top;
-  plan.right = right;
-  plan.bottom = bottom;
+  plan = StretchPlan{
+      .source = SurfaceBytes(source, 0, 0, source.maxX, source.maxY, PixelAccess::Read),
+      .sx1 = sx1,
+      .sy1 = sy1,
+      .xStep = xStep,
+      .yStep = yStep,
+      .left = left,
+      .top = top,
+      .right = right,
+      .bottom = bottom,
+  };
   return true;
 }
 
