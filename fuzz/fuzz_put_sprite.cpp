@@ -1,6 +1,7 @@
 // PutSprite from arbitrary sprite bytes at arbitrary positions, on a small memory surface
 // with guard bytes around it and on a banked VesaScreen (no linear frame buffer, 640 x 480)
-// beside a memory surface of the same size.
+// beside a memory surface of the same size. The card is s3-banked, or the profile that
+// GLYF_CARD names (its linear frame buffer, if any, is not used).
 //
 // Input: control values, then the sprite's bytes.
 //   uint8  flags      bit 0: the sprite sits at the end of its pages (else in a block of
@@ -16,6 +17,7 @@
 // surface given the same sprite at the same place.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "fuzz/reliability_support.h"
@@ -114,8 +116,10 @@ using namespace glyf;
 using namespace glyf::fuzzing;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  world.pc = &StartMachine("s3-banked");
+  const char* profile = std::getenv("GLYF_CARD");
+  world.pc = &StartMachine(profile && *profile ? profile : "s3-banked");
   WriteSeeds(MakeSeeds);
+  DisableLinearBuffer = true;
   world.video = new VesaScreen();
   if (!world.video->SetMode(kMode) || world.video->linearFrameBuffer)
     Finding("mode 101h could not be entered banked");
