@@ -6,6 +6,10 @@
 // whose drawable area its selector does not reach (video memory seen through a window) is
 // not read at all. The steps and the clipping are the plan of screen/transfer_plans.h,
 // which the banked version shares.
+#include <algorithm>
+#include <cstring>
+
+#include "screen/stretch_columns.h"
 #include "screen/surface_memory.h"
 #include "screen/transfer_plans.h"
 
@@ -22,16 +26,29 @@ void Screen::StretchRect(int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2, Scr
   uint8_t* to = SurfaceBytes(*this, uint16_t(left), uint16_t(top), uint16_t(right),
                              uint16_t(bottom), PixelAccess::Write);
   const int32_t sourceMaxX = source.maxX, sourceMaxY = source.maxY;
-  uint32_t rowSum = uint32_t(plan.sy1) << 16;
-  for (int32_t j = 0; j <= bottom - top; ++j, rowSum += uint32_t(yStep)) {
-    const int32_t sy = int32_t(rowSum) >> 16;
-    if (sy < 0 || sy > sourceMaxY) continue;
-    const uint8_t* line = from + (source.rows[sy] - source.rows[0]);
-    uint8_t* out = to + size_t(j) * width;
-    uint32_t colSum = 0;
-    for (int32_t k = 0; k <= right - left; ++k, colSum += uint32_t(xStep)) {
-      const int32_t sx = firstX + (int32_t(colSum) >> 16);
-      if (sx >= 0 && sx <= sourceMaxX) out[k] = line[sx];
+  const int32_t columns = right - left + 1;
+  // Writing a row could change the source where the two share memory: then the rows are
+  // sampled anew each time, never copied from the row before.
+  const size_t sourceSpan = size_t(source.rows[source.maxY] - source.rows[0]) + source.maxX + 1;
+  const size_t destSpan = size_t(rows[bottom] - rows[top]) + size_t(columns);
+  const bool disjoint = to + destSpan <= from || from + sourceSpan <= to;
+  StretchColumns table;
+  for (int32_t chunk = 0; chunk < columns; chunk += StretchColumns::kChunk) {
+    const int32_t n = std::min(columns - chunk, StretchColumns::kChunk);
+    table.Fill(firstX, xStep, chunk, n, sourceMaxX);
+    int32_t previous = -1;  // source row of the last row drawn
+    const uint8_t* previousOut = nullptr;
+    uint32_t rowSum = uint32_t(plan.sy1) << 16;
+    for (int32_t j = 0; j <= bottom - top; ++j, rowSum += uint32_t(yStep)) {
+      const int32_t sy = int32_t(rowSum) >> 16;
+      if (sy < 0 || sy > sourceMaxY) continue;
+      uint8_t* out = to + size_t(j) * width + size_t(chunk);
+      if (sy == previous && table.allInside && disjoint)
+        std::memcpy(out, previousOut, size_t(n));
+      else
+        table.Sample(from + (source.rows[sy] - source.rows[0]), out);
+      previous = sy;
+      previousOut = out;
     }
   }
 }

@@ -1,0 +1,45 @@
+// The source column of every destination column of a stretched row, for a chunk of at most
+// kChunk columns: a scaled copy then reads its samples through the table instead of
+// stepping a 16.16 sum per pixel, and a destination row that samples the same source row
+// as the one before is a plain copy of that row.
+#pragma once
+
+#include <cstdint>
+
+namespace glyf {
+
+struct StretchColumns {
+  static constexpr int32_t kChunk = 1024;
+
+  // Columns chunkStart..chunkStart+n-1 of a row whose sample k is the source column
+  // firstX + ((k * xStep) >> 16), k counted from the row's first column; -1 where the
+  // sample falls outside 0..sourceMaxX (that destination pixel is left unchanged).
+  void Fill(int32_t firstX, int32_t xStep, int32_t chunkStart, int32_t n, int32_t sourceMaxX) {
+    count = n;
+    allInside = true;
+    uint32_t sum = uint32_t(chunkStart) * uint32_t(xStep);  // k steps of the 32-bit sum
+    for (int32_t k = 0; k < n; ++k, sum += uint32_t(xStep)) {
+      const int32_t sx = firstX + (int32_t(sum) >> 16);
+      const bool inside = sx >= 0 && sx <= sourceMaxX;
+      column[k] = inside ? sx : -1;
+      allInside = allInside && inside;
+    }
+  }
+
+  // Samples the source row into out (out[k] = line[column[k]]); pixels outside are kept.
+  void Sample(const uint8_t* line, uint8_t* out) const {
+    if (allInside) {
+      for (int32_t k = 0; k < count; ++k)
+        out[k] = line[column[k]];
+    } else {
+      for (int32_t k = 0; k < count; ++k)
+        if (column[k] >= 0) out[k] = line[column[k]];
+    }
+  }
+
+  int32_t column[kChunk];
+  int32_t count = 0;
+  bool allInside = true;
+};
+
+}  // namespace glyf
