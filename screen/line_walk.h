@@ -15,12 +15,22 @@
 
 namespace glyf {
 
-// A position on the surface's grid, for walks that test each pixel.
+// A position on the surface's grid, for walks that test each pixel, and its steps along
+// one axis (a walk on the grid moves one coordinate per step).
+struct XStep {
+  int32_t dx;
+};
+struct YStep {
+  int32_t dy;
+};
 struct GridPoint {
   int32_t x, y;
-  GridPoint& operator+=(GridPoint step) {
-    x += step.x;
-    y += step.y;
+  GridPoint& operator+=(XStep step) {
+    x += step.dx;
+    return *this;
+  }
+  GridPoint& operator+=(YStep step) {
+    y += step.dy;
     return *this;
   }
 };
@@ -45,8 +55,8 @@ struct LineWalk {
 
   // Calls plot(at) for each pixel of the line from the first endpoint's position at, moving
   // by majorStep every step and by minorStep as well when the error term says so.
-  template <class Position, class Plot>
-  void Walk(Position at, Position majorStep, Position minorStep, Plot&& plot) const {
+  template <class Position, class MajorStep, class MinorStep, class Plot>
+  void Walk(Position at, MajorStep majorStep, MinorStep minorStep, Plot&& plot) const {
     int32_t err = minor2 - steps;
     for (int32_t i = 0;; ++i) {
       plot(at);
@@ -63,8 +73,10 @@ struct LineWalk {
   // The walk in coordinates from (x1, y1): plot(GridPoint) for each pixel.
   template <class Plot>
   void WalkPoints(int32_t x1, int32_t y1, Plot&& plot) const {
-    const GridPoint alongX{xStep, 0}, alongY{0, yStep};
-    Walk(GridPoint{x1, y1}, xMajor ? alongX : alongY, xMajor ? alongY : alongX, plot);
+    if (xMajor)
+      Walk(GridPoint{x1, y1}, XStep{xStep}, YStep{yStep}, plot);
+    else
+      Walk(GridPoint{x1, y1}, YStep{yStep}, XStep{xStep}, plot);
   }
 
   bool xMajor;           // |dx| > |dy|: x is the major axis

@@ -21,11 +21,12 @@ void Screen::PutSprite(int16_t x, int16_t y, LargePtr sprite) {
   SpriteRows plan;
   if (!PlanSpriteRows(*this, x, y, bytes, plan)) return;
   const SpriteColumns visible(x, maxX);
+  const int32_t first = plan.first, last = plan.last;
   uint32_t at = plan.at;
-  uint8_t* surface = SurfaceBytes(*this, 0, uint16_t(y + plan.first), maxX,
-                                  uint16_t(y + plan.last - 1), PixelAccess::Write);
-  for (int32_t row = plan.first; row < plan.last; ++row) {
-    uint8_t* line = surface + size_t(row - plan.first) * width;  // surface column 0
+  uint8_t* surface =
+      SurfaceBytes(*this, 0, uint16_t(y + first), maxX, uint16_t(y + last - 1), PixelAccess::Write);
+  for (int32_t row = first; row < last; ++row) {
+    uint8_t* line = surface + size_t(row - first) * width;  // surface column 0
     SpriteRowRuns runs(bytes, at);
     SpriteRun run;
     int32_t from, to;

@@ -35,12 +35,13 @@ void VesaScreen::PutImage(int16_t x, int16_t y, LargePtr image) {
   if (!Banked()) return Screen::PutImage(x, y, image);
   ImagePlacement plan;
   if (!PlanPutImage(*this, x, y, image, plan)) return;
+  const uint8_t* from = plan.pixels;
+  const uint32_t w = plan.w, left = plan.left, skipCols = plan.skipCols;
   WindowWriter writer(*this);
   for (uint32_t row = plan.firstRow; row <= plan.lastRow; ++row) {
     const uint32_t n = plan.RowPixels(row);
     if (n == 0) break;  // the partial row, with nothing left to draw
-    writer.Copy(rows[int32_t(y) + int32_t(row)] + uint32_t(plan.left),
-                plan.pixels + size_t(row) * plan.w + plan.skipCols, n);
+    writer.Copy(rows[int32_t(y) + int32_t(row)] + left, from + size_t(row) * w + skipCols, n);
   }
   writer.Finish();
 }
