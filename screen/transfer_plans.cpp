@@ -108,6 +108,10 @@ bool PlanCopyRect(const Screen& target, const Screen& source, int16_t x, int16_t
   if (source.selector == 0 || target.selector == 0) return false;
   // Width and height in 16 bits; the corners are not reordered.
   int32_t w = int16_t(x2 - x1 + 1), h = int16_t(y2 - y1 + 1);
+  // Reversed corners give no rectangle. (Left and top clips only shrink it, so this changes
+  // nothing for memory surfaces; for the banked rules it keeps a 16-bit end sum that wraps
+  // from turning a reversed rectangle into a band of the screen.)
+  if (w <= 0 || h <= 0) return false;
   int32_t dx = x, dy = y, sx = x1, sy = y1;
   // The target side: right and bottom, then left and top.
   const int32_t endX = int32_t(target.maxX) + 1, endY = int32_t(target.maxY) + 1;

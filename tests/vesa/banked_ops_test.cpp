@@ -137,6 +137,11 @@ TEST_F(BankedTest, CopyRectOfAnEmptyOrReversedRectangleDrawsNothing) {
     target->CopyRect(c.x, c.y, *source, c.x1, c.y1, c.x2, c.y2);
     EXPECT_EQ(Pixels(*target, 0, 0, 639, 479), std::vector<uint8_t>(640 * 480, 0));
   }
+  // Reversed columns whose 16-bit end sum wraps, from a source wide enough to reach.
+  ScreenPtr wide = MakeSurface(32000, 2);
+  FillPattern(*wide, 5);
+  v().CopyRect(-30000, 0, *wide, 0, 0, -30001, 1);
+  ASSERT_TRUE(std::equal(all.begin(), all.end(), video())) << "video memory changed";
   v().CopyRect(-2, 0, *source, 0, 0, 9, 0);  // clipped on the left: columns 2..9
   for (int x = 0; x < 8; ++x)
     EXPECT_EQ(video()[x], PixelAt(*source, x + 2, 0));
