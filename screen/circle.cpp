@@ -15,8 +15,12 @@ void Screen::Circle(int16_t cx, int16_t cy, int16_t radius, int32_t colour) {
       radius < 0 ||
       (IsCoordinate(int32_t(cx) - radius - 2) && IsCoordinate(int32_t(cx) + radius + 2) &&
        IsCoordinate(int32_t(cy) - radius) && IsCoordinate(int32_t(cy) + radius));
+  const bool plain = IsPlainSurface();
   auto plot = [&](int32_t x, int32_t y) {
-    if (inside || (IsCoordinate(x) && IsCoordinate(y)))
+    if (!inside && !(IsCoordinate(x) && IsCoordinate(y))) return;
+    if (plain)
+      Screen::PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
+    else
       PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
   };
   int32_t x = 0;

@@ -20,10 +20,14 @@ void VesaScreen::RawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t
   if (InsideArea(*this, x1, y1) && InsideArea(*this, x2, y2)) {
     const uint32_t pitch = walk.yStep < 0 ? uint32_t(-int32_t(width)) : width;
     const uint32_t xStep = uint32_t(walk.xStep);
-    walk.Walk(uint32_t(rows[uint16_t(y1)] + uint16_t(x1)), walk.xMajor ? xStep : pitch,
-              walk.xMajor ? pitch : xStep, [&](uint32_t at) {
-                if (uint8_t* p = writer.At(at)) *p = value;
-              });
+    const uint32_t start = rows[uint16_t(y1)] + uint16_t(x1);
+    // The bank and its window in locals: the pixel stores could alias the screen's fields.
+    uint32_t bank = start >> 16;
+    uint8_t* window = writer.Window(bank);
+    walk.Walk(start, walk.xMajor ? xStep : pitch, walk.xMajor ? pitch : xStep, [&](uint32_t at) {
+      if ((at >> 16) != bank) window = writer.Window(bank = at >> 16);
+      if (window) window[at & 0xFFFF] = value;
+    });
     writer.Finish();
     return;
   }
