@@ -67,7 +67,9 @@ TEST(CardProfilesTest, EachProfileAnswersAsItsTableSays) {
     EXPECT_EQ(phys, c.physBase);
     EXPECT_EQ(func, c.winFuncPtr);
     EXPECT_EQ(b[0] & 0x80, c.physBase ? 0x80 : 0) << "linear frame buffer attribute";
-    if (func != 0) EXPECT_NE(pc.realMode.RoutineAt((func >> 16) * 16 + (func & 0xFFFF)), nullptr);
+    if (func != 0) {
+      EXPECT_NE(pc.realMode.RoutineAt((func >> 16) * 16 + (func & 0xFFFF)), nullptr);
+    }
     EXPECT_EQ(Int10(pc, 0x4F02, 0x4101).ax(), c.linearSetAx);
   }
 }

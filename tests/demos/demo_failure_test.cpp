@@ -48,7 +48,7 @@ TEST(DemoFailures, EachGivesItsMessageAndExitCodeZero) {
 
 // Only the first missing font is reported; the second is not tried.
 TEST(DemoFailures, MissingFirstFontStopsBeforeTheSecond) {
-  DemoRun run = RunDemo("glyfdem5", DemoOptions{.omit = {"WC2.BLF", "COURIER.DPF"}});
+  DemoRun run = RunDemo("glyfdem5", Omitting({"WC2.BLF", "COURIER.DPF"}));
   EXPECT_EQ(run.out, "Error loading font\n");
 }
 
@@ -57,7 +57,7 @@ TEST(DemoFailures, ScrollerWithoutItsTextEndsWithTheInputOutputReport) {
   for (const char* program : {"glyfdem6", "glyfdem7"}) {
     SCOPED_TRACE(program);
     std::string text = std::string("GLYFDEM") + program[7] + ".cpp";
-    DemoRun run = RunDemo(program, DemoOptions{.omit = {text}});
+    DemoRun run = RunDemo(program, Omitting({text}));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find("input/output error"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(text), std::string::npos) << run.err;

@@ -27,6 +27,20 @@ struct DemoRun {
 
 DemoRun RunDemo(const std::string& program, const DemoOptions& options = {});
 
+// Options leaving run-folder files out of the copy.
+inline DemoOptions Omitting(std::vector<std::string> files) {
+  DemoOptions options;
+  options.omit = std::move(files);
+  return options;
+}
+// Options typing keys, with files written into the copy.
+inline DemoOptions Typing(std::string keys, std::map<std::string, std::string> files = {}) {
+  DemoOptions options;
+  options.keys = std::move(keys);
+  options.files = std::move(files);
+  return options;
+}
+
 // The run folder made by the build (font files and the scrollers' texts).
 std::string RunFolder();
 

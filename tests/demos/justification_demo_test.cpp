@@ -71,7 +71,7 @@ TEST_F(JustificationDemoTest, Glyfdem1PutsNineTextsInTheirRegions) {
 }
 
 TEST_F(JustificationDemoTest, Glyfdem1WithoutItsFontShowsABlankScreen) {
-  DemoRun run = RunDemo("glyfdem1", DemoOptions{.omit = {"WC2.BLF"}});
+  DemoRun run = RunDemo("glyfdem1", Omitting({"WC2.BLF"}));
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, "");
   ASSERT_EQ(run.frames.size(), 1u);

@@ -96,7 +96,7 @@ class ScrollerDemoTest : public MachineTest {
   void Check(const Scroller& s, const std::string& text, const std::string& keys,
              const std::vector<size_t>& passes) {
     std::vector<std::string> file = SplitLines(text);
-    DemoRun run = RunDemo(s.program, DemoOptions{.keys = keys, .files = {{s.textFile, text}}});
+    DemoRun run = RunDemo(s.program, Typing(keys, {{s.textFile, text}}));
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_EQ(run.frames.size(), passes.size()) << run.err;
     ExpectedScroller expected(s);

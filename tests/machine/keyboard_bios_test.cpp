@@ -48,7 +48,9 @@ TEST(KeyboardBios, AnswersAsCaptured) {
     b.ecx = st.cx;
     pc.realMode.Call(0x16, b);
     EXPECT_EQ(b.ax(), st.axAfter);
-    if (st.zf >= 0) EXPECT_EQ((b.flags & kZeroFlag) != 0, st.zf == 1);
+    if (st.zf >= 0) {
+      EXPECT_EQ((b.flags & kZeroFlag) != 0, st.zf == 1);
+    }
   }
 }
 

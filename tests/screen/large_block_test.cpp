@@ -29,8 +29,12 @@ TEST_F(LargeBlockTest, HugeBlocksAreReachableThroughOneSelector) {
     FillLarge(LargePtr{0, sel}, uint32_t(size), 0x5A);
     *WriteBytes(sel, uint32_t(size - 1), 1) = 0xA5;
     EXPECT_EQ(*ReadBytes(sel, uint32_t(size - 1), 1), 0xA5);
-    if (size > 1) EXPECT_EQ(*ReadBytes(sel, 0, 1), 0x5A);
-    if (size > 65537) EXPECT_EQ(*ReadBytes(sel, 65536, 1), 0x5A);
+    if (size > 1) {
+      EXPECT_EQ(*ReadBytes(sel, 0, 1), 0x5A);
+    }
+    if (size > 65537) {
+      EXPECT_EQ(*ReadBytes(sel, 65536, 1), 0x5A);
+    }
     FreeLarge(sel);
     EXPECT_EQ(sel, 0);
   }
