@@ -22,6 +22,9 @@ void BmfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
   Screen* target = screen;
   if (glyphBlock == 0 || !target) return;
   const GlyphData glyphs = ResolveGlyphs();
+  // A plain memory surface's own PutPixel, called directly (the same operation); every
+  // derived screen gets its override through the table.
+  const bool plain = target->IsPlainSurface();
   ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
     const uint32_t offset = glyphOffsets[code];
     const uint16_t w = charWidths[code];
@@ -36,7 +39,12 @@ void BmfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
       const uint16_t columns = uint16_t(std::min<uint32_t>(w, uint32_t(end - pixel)));
       for (uint16_t k = 0; k < columns; ++k) {
         const uint8_t v = pixel[k];
-        if (v != 0) target->PutPixel(int16_t(uint16_t(penX) + k), row, colorMap[v]);
+        if (v == 0) continue;
+        const int16_t column = int16_t(uint16_t(penX) + k);
+        if (plain)
+          target->Screen::PutPixel(column, row, colorMap[v]);
+        else
+          target->PutPixel(column, row, colorMap[v]);
       }
       pixel += columns;
     }

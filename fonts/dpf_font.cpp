@@ -64,6 +64,9 @@ void DpfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
   const GlyphData glyphs = ResolveGlyphs();
   const int32_t colour = colorMap[1];
   const uint8_t rows = cellHeight;
+  // A plain memory surface's own PutPixel, called directly (the same operation); every
+  // derived screen gets its override through the table.
+  const bool plain = target->IsPlainSurface();
   ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
     const uint32_t offset = glyphOffsets[code];
     const uint16_t w = charWidths[code];
@@ -81,7 +84,11 @@ void DpfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
         // The set bits from bit 7 down, left to right.
         while (bits != 0) {
           const int bit = std::countl_zero(uint8_t(bits));
-          target->PutPixel(int16_t(uint16_t(penX) + k + bit), row, colour);
+          const int16_t column = int16_t(uint16_t(penX) + k + bit);
+          if (plain)
+            target->Screen::PutPixel(column, row, colour);
+          else
+            target->PutPixel(column, row, colour);
           bits &= ~(0x80u >> bit);
         }
       }
