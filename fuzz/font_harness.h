@@ -140,6 +140,14 @@ inline std::string SeedFolder() {
   return dir && *dir ? std::string(dir) : std::string();
 }
 
+// The start of every font target: the machine, then the seeds when GLYF_FUZZ_SEEDS asks.
+inline int InitializeTarget(void (*writeSeeds)(const std::string& folder)) {
+  StartMachine();
+  const std::string seeds = SeedFolder();
+  if (!seeds.empty()) writeSeeds(seeds);
+  return 0;
+}
+
 // A glyph block holding bytes, for fonts made in memory.
 inline void InstallGlyphs(Font& font, const std::vector<uint8_t>& bytes) {
   FreeLarge(font.glyphBlock);

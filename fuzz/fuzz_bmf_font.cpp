@@ -38,10 +38,7 @@ void WriteSeeds(const std::string& folder) {
 }  // namespace glyf::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  glyf::fuzz::StartMachine();
-  const std::string seeds = glyf::fuzz::SeedFolder();
-  if (!seeds.empty()) glyf::fuzz::WriteSeeds(seeds);
-  return 0;
+  return glyf::fuzz::InitializeTarget(glyf::fuzz::WriteSeeds);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

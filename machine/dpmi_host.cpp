@@ -74,7 +74,7 @@ void Int31(Pc& pc, DpmiCall& c) {
       break;
     }
     case 0x0006: {
-      Descriptor* d = pc.descriptors.Get(c.bx);
+      const Descriptor* d = pc.descriptors.Find(c.bx);
       if (!d) {
         c.carry = true;
         break;
@@ -90,7 +90,7 @@ void Int31(Pc& pc, DpmiCall& c) {
       c.carry = !pc.runtime.SetSelectorLimit(c.bx, uint32_t(c.cx) << 16 | c.dx);
       break;
     case 0x000B: {
-      Descriptor* d = pc.descriptors.Get(c.bx);
+      const Descriptor* d = pc.descriptors.Find(c.bx);
       if (TakeInjectedFailure(pc) || !d || !c.esdi) {
         c.carry = true;
         break;

@@ -71,7 +71,7 @@ uint8_t* Pc::ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Ac
 }
 
 void Pc::FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
-  Descriptor* d = descriptors.Get(codeSelector);
+  const Descriptor* d = descriptors.Find(codeSelector);
   if (!d || !d->Present() || !d->IsCode() || offset > d->Limit())
     ProtectionFault(codeSelector, offset, 0, "far call through a selector that is not code");
   const RealModeServices::Routine* routine = realMode.RoutineAt(d->Base() + offset);

@@ -113,12 +113,12 @@ bool RuntimeMemory::SetSelectorLimit(uint16_t selector, uint32_t limit) {
 }
 
 uint32_t RuntimeMemory::SelectorBase(uint16_t selector) {
-  Descriptor* d = pc_.descriptors.Get(selector);
+  const Descriptor* d = pc_.descriptors.Find(selector);
   return d ? d->Base() : 0;
 }
 
 uint16_t RuntimeMemory::CreateCodeAlias(uint16_t selector) {
-  Descriptor* source = pc_.descriptors.Get(selector);
+  const Descriptor* source = pc_.descriptors.Find(selector);
   if (!source) return 0;
   Descriptor copy = *source;
   uint16_t alias = pc_.descriptors.Allocate(1);

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "screen/sprite.h"
+#include "screen/surface_memory.h"
 
 #include "vesa/vesa_screen.h"
 
@@ -83,10 +84,5 @@ class WindowReader {
   const uint8_t* Move(uint32_t bank);
   VesaScreen& s_;
 };
-
-// The colour byte of a 32-bit colour argument.
-inline uint8_t LowByte(int32_t colour) {
-  return uint8_t(uint32_t(colour) & 0xFF);
-}
 
 }  // namespace glyf

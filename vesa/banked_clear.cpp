@@ -13,7 +13,7 @@ void VesaScreen::Clear(int32_t colour) {
   if (!Banked()) return Screen::Clear(colour);
   uint32_t last = (uint32_t(width) * height) >> 16;  // 32-bit product of the 16-bit fields
   if (last >= uint32_t(kBankTableSize)) last = kBankTableSize - 1;
-  const uint8_t value = LowByte(colour);
+  const uint8_t value = ColourByte(colour);
   WindowWriter writer(*this);
   for (int32_t bank = int32_t(last); bank >= 0; --bank)
     if (uint8_t* w = writer.Window(uint32_t(bank))) std::memset(w, value, kWindowBytes);

@@ -20,7 +20,7 @@ void VesaScreen::HLine(int16_t x1, int16_t x2, int16_t y, int32_t colour) {
     right = maxX;
   }
   WindowWriter writer(*this);
-  writer.Fill(rows[uint16_t(y)] + uint32_t(left), LowByte(colour), uint32_t(right - left + 1));
+  writer.Fill(rows[uint16_t(y)] + uint32_t(left), ColourByte(colour), uint32_t(right - left + 1));
   writer.Finish();
 }
 
@@ -37,7 +37,7 @@ void VesaScreen::VLine(int16_t x, int16_t y1, int16_t y2, int32_t colour) {
     if (top > int32_t(maxY)) return;
     bottom = maxY;
   }
-  const uint8_t value = LowByte(colour);
+  const uint8_t value = ColourByte(colour);
   const uint32_t pitch = width;  // a local: the pixel stores could alias the field
   WindowWriter writer(*this);
   uint32_t offset = rows[uint16_t(top)] + uint16_t(x);

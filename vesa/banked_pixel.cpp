@@ -26,7 +26,7 @@ void VesaScreen::PutPixel(int16_t x, int16_t y, int32_t colour) {
   uint8_t* w = writer.Window(offset >> 16);
   if (!w) return;
   if (writeBank != shown && readWindow == 0) readBank = writeBank;
-  w[offset & 0xFFFF] = LowByte(colour);
+  w[offset & 0xFFFF] = ColourByte(colour);
 }
 
 }  // namespace glyf

@@ -13,7 +13,7 @@ namespace glyf {
 
 void VesaScreen::RawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour) {
   if (!Banked()) return Screen::RawLine(x1, y1, x2, y2, colour);
-  const uint8_t value = LowByte(colour);
+  const uint8_t value = ColourByte(colour);
   const LineWalk walk(x1, y1, x2, y2);
   WindowWriter writer(*this);
 

@@ -33,15 +33,15 @@ bool Arguments::Parse(int argc, char** argv, int first, const std::vector<Option
       inlineValue = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const OptionSpec& s : specs) {
-      if (name == s.name) spec = &s;
+      if (name == s.name) option = &s;
     }
-    if (!spec) {
+    if (!option) {
       error = "unknown option " + a + " (see glyffont --help)";
       return false;
     }
-    if (!spec->takesValue) {
+    if (!option->takesValue) {
       if (inlineValue) {
         error = "option --" + name + " takes no value";
         return false;
