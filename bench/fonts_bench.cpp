@@ -9,15 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "fonts/blf_font.h"
-#include "fonts/bmf_font.h"
-#include "fonts/dpf_font.h"
-#include "machine/pc.h"
-#include "platform/runtime.h"
-#include "screen/large_block.h"
-#include "screen/screen.h"
-#include "screen/startup.h"
-#include "vesa/vesa_screen.h"
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/fonts/dpf_font.h>
+#include <glyf/machine/pc.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/startup.h>
+#include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/pc.h"
-#include "screen/large_block.h"
-#include "screen/startup.h"
+#include <glyf/machine/pc.h>
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf {
 namespace {

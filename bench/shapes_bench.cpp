@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "machine/pc.h"
-#include "screen/screen.h"
-#include "screen/startup.h"
+#include <glyf/machine/pc.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf {
 namespace {

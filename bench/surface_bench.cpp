@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "machine/pc.h"
-#include "platform/runtime.h"
-#include "screen/screen.h"
-#include "screen/startup.h"
+#include <glyf/machine/pc.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf {
 namespace {

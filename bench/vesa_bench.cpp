@@ -6,11 +6,11 @@
 #include <cstring>
 #include <memory>
 
-#include "machine/pc.h"
-#include "platform/runtime.h"
-#include "screen/large_block.h"
-#include "screen/startup.h"
-#include "vesa/vesa_screen.h"
+#include <glyf/machine/pc.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/startup.h>
+#include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
 namespace {

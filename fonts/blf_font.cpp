@@ -7,9 +7,9 @@
 // The glyph data comes from a file: a sprite is passed to PutSprite only when its header
 // and first row entry lie inside the glyph data, and PutSprite itself never reads past the
 // end of the block whatever the sprite's tables, counts and lengths say.
-#include "fonts/blf_font.h"
+#include <glyf/fonts/blf_font.h>
 
-#include "fonts/font_record.h"
+#include <glyf/fonts/font_record.h>
 
 namespace glyf {
 

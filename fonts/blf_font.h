@@ -2,7 +2,7 @@
 // PutSprite; a BLF file is a font record (fonts/font_record.cpp) with the "BLF" header.
 #pragma once
 
-#include "fonts/font.h"
+#include <glyf/fonts/font.h>
 
 namespace glyf {
 

@@ -5,11 +5,11 @@
 // The glyph data comes from a file: a glyph is read only as far as the glyph data reaches,
 // so one whose offset lies outside draws nothing and one that runs past the end is cut
 // where the data ends.
-#include "fonts/bmf_font.h"
+#include <glyf/fonts/bmf_font.h>
 
 #include <algorithm>
 
-#include "fonts/font_record.h"
+#include <glyf/fonts/font_record.h>
 
 namespace glyf {
 

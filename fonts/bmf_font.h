@@ -3,7 +3,7 @@
 // (fonts/font_record.cpp) with the "BMF" header. DpfFont derives from it for the colour map.
 #pragma once
 
-#include "fonts/font.h"
+#include <glyf/fonts/font.h>
 
 namespace glyf {
 

@@ -18,11 +18,11 @@
 // The glyph data comes from a file: a cell is read only as far as the glyph data reaches,
 // so one whose offset lies outside draws nothing and one that runs past the end is cut
 // where the data ends.
-#include "fonts/dpf_font.h"
+#include <glyf/fonts/dpf_font.h>
 
 #include <bit>
 
-#include "fonts/font_record.h"
+#include <glyf/fonts/font_record.h>
 
 namespace glyf {
 

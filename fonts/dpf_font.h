@@ -3,7 +3,7 @@
 // nothing and returns false.
 #pragma once
 
-#include "fonts/bmf_font.h"
+#include <glyf/fonts/bmf_font.h>
 
 namespace glyf {
 

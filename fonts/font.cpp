@@ -1,11 +1,11 @@
-#include "fonts/font.h"
+#include <glyf/fonts/font.h>
 
 #include <algorithm>
 #include <string>
 
-#include "fonts/font_record.h"
-#include "platform/runtime.h"
-#include "screen/large_block.h"
+#include <glyf/fonts/font_record.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
 
 namespace glyf {
 

@@ -10,9 +10,9 @@
 
 #include <cstdint>
 
-#include "fonts/byte_string.h"
-#include "platform/files.h"
-#include "screen/screen.h"
+#include <glyf/fonts/byte_string.h>
+#include <glyf/platform/files.h>
+#include <glyf/screen/screen.h>
 
 namespace glyf {
 

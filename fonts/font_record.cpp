@@ -12,13 +12,13 @@
 // The file order of the tables (widths, heights, offsets) is not their order in the font.
 // A short header is a fatal input/output error; a short table read stores what arrived
 // from the start of the field and keeps the rest of the field as it was.
-#include "fonts/font_record.h"
+#include <glyf/fonts/font_record.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/runtime.h"
-#include "screen/large_block.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
 
 namespace glyf {
 

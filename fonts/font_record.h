@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string>
 
-#include "fonts/byte_string.h"
-#include "fonts/font.h"
-#include "platform/files.h"
+#include <glyf/fonts/byte_string.h>
+#include <glyf/fonts/font.h>
+#include <glyf/platform/files.h>
 
 namespace glyf {
 

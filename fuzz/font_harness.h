@@ -18,13 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "fonts/font.h"
-#include "machine/faults.h"
-#include "machine/pc.h"
-#include "platform/runtime.h"
-#include "screen/large_block.h"
-#include "screen/screen.h"
-#include "screen/startup.h"
+#include <glyf/fonts/font.h>
+#include <glyf/machine/faults.h>
+#include <glyf/machine/pc.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf::fuzz {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glyf/fonts/blf_font.h>
 #include "font_harness.h"
-#include "fonts/blf_font.h"
 
 namespace glyf::fuzz {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glyf/fonts/bmf_font.h>
 #include "font_harness.h"
-#include "fonts/bmf_font.h"
 
 namespace glyf::fuzz {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <glyf/fonts/dpf_font.h>
 #include "font_harness.h"
-#include "fonts/dpf_font.h"
 
 namespace glyf::fuzz {
 namespace {

@@ -20,10 +20,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <glyf/machine/vga_card.h>
+#include <glyf/screen/sprite.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "fuzz/reliability_support.h"
-#include "machine/vga_card.h"
-#include "screen/sprite.h"
-#include "vesa/vesa_screen.h"
 
 namespace glyf::fuzzing {
 namespace {

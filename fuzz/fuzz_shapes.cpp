@@ -25,10 +25,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include <glyf/screen/clip_line.h>
+#include <glyf/screen/rasterize_edge.h>
+#include <glyf/screen/span_table.h>
 #include "fuzz/reliability_support.h"
-#include "screen/clip_line.h"
-#include "screen/rasterize_edge.h"
-#include "screen/span_table.h"
 
 namespace glyf::fuzzing {
 namespace {

@@ -24,8 +24,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include <glyf/screen/packers.h>
 #include "fuzz/reliability_support.h"
-#include "screen/packers.h"
 
 namespace glyf::fuzzing {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "machine/pc.h"
-#include "platform/runtime.h"
-#include "screen/large_block.h"
-#include "screen/screen.h"
-#include "screen/startup.h"
+#include <glyf/machine/pc.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf::fuzzing {
 

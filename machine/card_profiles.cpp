@@ -1,4 +1,4 @@
-#include "machine/card_profiles.h"
+#include <glyf/machine/card_profiles.h>
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // four steps over five levels of its own (levels[0] low ... levels[4] high).
 //
 // Text mode: the 64 colours of six rgbRGB bits, value = 2Ah per primary + 15h per secondary.
-#include "machine/vga_dac.h"
+#include <glyf/machine/vga_dac.h>
 
 namespace machine {
 

@@ -1,4 +1,4 @@
-#include "machine/descriptor_table.h"
+#include <glyf/machine/descriptor_table.h>
 
 namespace machine {
 

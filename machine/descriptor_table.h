@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
-#include "machine/descriptor.h"
-#include "machine/linear_memory.h"
+#include <glyf/machine/descriptor.h>
+#include <glyf/machine/linear_memory.h>
 
 namespace machine {
 

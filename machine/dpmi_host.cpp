@@ -1,10 +1,10 @@
-#include "machine/dpmi_host.h"
+#include <glyf/machine/dpmi_host.h>
 
 #include <cstring>
 #include <map>
 
-#include "machine/pc.h"
-#include "machine/real_mode.h"
+#include <glyf/machine/pc.h>
+#include <glyf/machine/real_mode.h>
 
 namespace machine {
 

@@ -1,4 +1,4 @@
-#include "machine/faults.h"
+#include <glyf/machine/faults.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "machine/key_script.h"
+#include <glyf/machine/key_script.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "machine/keyboard_bios.h"
+#include <glyf/machine/keyboard_bios.h>
 
-#include "machine/display/presenter.h"
-#include "machine/pc.h"
+#include <glyf/machine/display/presenter.h>
+#include <glyf/machine/pc.h>
 
 namespace machine {
 

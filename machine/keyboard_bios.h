@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "machine/real_mode.h"
+#include <glyf/machine/real_mode.h>
 
 namespace machine {
 

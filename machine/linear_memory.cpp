@@ -1,4 +1,4 @@
-#include "machine/linear_memory.h"
+#include <glyf/machine/linear_memory.h>
 
 namespace machine {
 

@@ -1,9 +1,9 @@
-#include "machine/pc.h"
+#include <glyf/machine/pc.h>
 
 #include <cstring>
 
-#include "machine/display/presenter.h"
-#include "machine/video.h"
+#include <glyf/machine/display/presenter.h>
+#include <glyf/machine/video.h>
 
 namespace machine {
 

@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
-#include "machine/descriptor_table.h"
-#include "machine/display/frame.h"
-#include "machine/faults.h"
-#include "machine/keyboard_bios.h"
-#include "machine/linear_memory.h"
-#include "machine/ports.h"
-#include "machine/real_mode.h"
-#include "machine/runtime_memory.h"
-#include "machine/settings.h"
+#include <glyf/machine/descriptor_table.h>
+#include <glyf/machine/display/frame.h>
+#include <glyf/machine/faults.h>
+#include <glyf/machine/keyboard_bios.h>
+#include <glyf/machine/linear_memory.h>
+#include <glyf/machine/ports.h>
+#include <glyf/machine/real_mode.h>
+#include <glyf/machine/runtime_memory.h>
+#include <glyf/machine/settings.h>
 
 namespace machine {
 

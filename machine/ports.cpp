@@ -1,4 +1,4 @@
-#include "machine/ports.h"
+#include <glyf/machine/ports.h>
 
 namespace machine {
 

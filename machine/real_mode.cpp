@@ -1,4 +1,4 @@
-#include "machine/real_mode.h"
+#include <glyf/machine/real_mode.h>
 
 namespace machine {
 

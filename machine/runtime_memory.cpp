@@ -1,6 +1,6 @@
-#include "machine/runtime_memory.h"
+#include <glyf/machine/runtime_memory.h>
 
-#include "machine/pc.h"
+#include <glyf/machine/pc.h>
 
 namespace machine {
 

@@ -1,4 +1,4 @@
-#include "machine/settings.h"
+#include <glyf/machine/settings.h>
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,9 +1,9 @@
-#include "machine/vbe_bios.h"
+#include <glyf/machine/vbe_bios.h>
 
 #include <cstring>
 
-#include "machine/pc.h"
-#include "machine/vga_card.h"
+#include <glyf/machine/pc.h>
+#include <glyf/machine/vga_card.h>
 
 namespace machine {
 

@@ -1,9 +1,9 @@
-#include "machine/vga_card.h"
+#include <glyf/machine/vga_card.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "machine/display/presenter.h"
+#include <glyf/machine/display/presenter.h>
 
 namespace machine {
 

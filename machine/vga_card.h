@@ -12,9 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "machine/card_profiles.h"
-#include "machine/pc.h"
-#include "machine/vga_dac.h"
+#include <glyf/machine/card_profiles.h>
+#include <glyf/machine/pc.h>
+#include <glyf/machine/vga_dac.h>
 
 namespace machine {
 

@@ -1,8 +1,8 @@
-#include "machine/vga_dac.h"
+#include <glyf/machine/vga_dac.h>
 
 #include <algorithm>
 
-#include "machine/ports.h"
+#include <glyf/machine/ports.h>
 
 namespace machine {
 

@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "machine/card_profiles.h"
-#include "machine/vbe_bios.h"
-#include "machine/vga_card.h"
-#include "machine/video.h"
+#include <glyf/machine/card_profiles.h>
+#include <glyf/machine/vbe_bios.h>
+#include <glyf/machine/vga_card.h>
+#include <glyf/machine/video.h>
 
 namespace machine {
 

@@ -1,7 +1,7 @@
-#include "platform/dpmi.h"
+#include <glyf/platform/dpmi.h>
 
-#include "machine/dpmi_host.h"
-#include "machine/pc.h"
+#include <glyf/machine/dpmi_host.h>
+#include <glyf/machine/pc.h>
 
 namespace glyf {
 

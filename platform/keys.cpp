@@ -1,6 +1,6 @@
-#include "platform/keys.h"
+#include <glyf/platform/keys.h>
 
-#include "platform/dpmi.h"
+#include <glyf/platform/dpmi.h>
 
 namespace glyf {
 

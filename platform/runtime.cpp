@@ -1,6 +1,6 @@
-#include "platform/runtime.h"
+#include <glyf/platform/runtime.h>
 
-#include "machine/pc.h"
+#include <glyf/machine/pc.h>
 
 namespace glyf {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/dpmi.h"
+#include <glyf/platform/dpmi.h>
 
 namespace glyf {
 

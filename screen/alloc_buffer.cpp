@@ -1,7 +1,7 @@
 // AllocBuffer: gives a surface its own zero-filled pixel block.
-#include "screen/large_block.h"
-#include "screen/screen.h"
-#include "screen/startup.h"
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf {
 

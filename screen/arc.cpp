@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "screen/screen.h"
-#include "screen/shape_math.h"
+#include <glyf/screen/screen.h>
+#include <glyf/screen/shape_math.h>
 
 namespace glyf {
 

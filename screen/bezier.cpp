@@ -1,5 +1,5 @@
-#include "screen/screen.h"
-#include "screen/shape_math.h"
+#include <glyf/screen/screen.h>
+#include <glyf/screen/shape_math.h>
 
 namespace glyf {
 

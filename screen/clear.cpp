@@ -1,7 +1,7 @@
 // Clear: fills the drawable area with one colour.
 #include <cstring>
 
-#include "screen/surface_memory.h"
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

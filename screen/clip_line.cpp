@@ -2,7 +2,7 @@
 // products and sums are 32-bit signed (wrapping like the machine's registers), the
 // quotient truncates toward zero and its low 16 bits become the new coordinate. Only the
 // tests that decide which endpoint moves look at the working values.
-#include "screen/clip_line.h"
+#include <glyf/screen/clip_line.h>
 
 namespace glyf {
 

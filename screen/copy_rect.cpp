@@ -7,9 +7,9 @@
 // plan of screen/transfer_plans.h, shared with the banked version).
 #include <cstring>
 
-#include "screen/startup.h"
-#include "screen/surface_memory.h"
-#include "screen/transfer_plans.h"
+#include <glyf/screen/startup.h>
+#include <glyf/screen/surface_memory.h>
+#include <glyf/screen/transfer_plans.h>
 
 namespace glyf {
 

@@ -1,6 +1,6 @@
-#include "screen/screen.h"
-#include "screen/shape_math.h"
-#include "screen/span_table.h"
+#include <glyf/screen/screen.h>
+#include <glyf/screen/shape_math.h>
+#include <glyf/screen/span_table.h>
 
 namespace glyf {
 

@@ -1,7 +1,7 @@
-#include "screen/clip_line.h"
-#include "screen/rasterize_edge.h"
-#include "screen/screen.h"
-#include "screen/span_table.h"
+#include <glyf/screen/clip_line.h>
+#include <glyf/screen/rasterize_edge.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/span_table.h>
 
 namespace glyf {
 

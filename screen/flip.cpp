@@ -7,7 +7,7 @@
 // block and cannot fail.
 #include <cstring>
 
-#include "screen/surface_memory.h"
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

@@ -6,9 +6,9 @@
 // block cannot hold it all.
 #include <cstdint>
 
-#include "platform/runtime.h"
-#include "screen/screen.h"
-#include "screen/sprite.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/sprite.h>
 
 namespace glyf {
 

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <utility>
 
-#include "screen/surface_memory.h"
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

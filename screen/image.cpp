@@ -13,8 +13,8 @@
 // versions share.
 #include <cstring>
 
-#include "screen/surface_memory.h"
-#include "screen/transfer_plans.h"
+#include <glyf/screen/surface_memory.h>
+#include <glyf/screen/transfer_plans.h>
 
 namespace glyf {
 

@@ -1,11 +1,11 @@
-#include "screen/large_block.h"
+#include <glyf/screen/large_block.h>
 
 #include <cstring>
 #include <memory>
 #include <new>
 
-#include "platform/dpmi.h"
-#include "platform/runtime.h"
+#include <glyf/platform/dpmi.h>
+#include <glyf/platform/runtime.h>
 
 namespace glyf {
 

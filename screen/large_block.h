@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/files.h"
+#include <glyf/platform/files.h>
 
 namespace glyf {
 

@@ -1,5 +1,5 @@
-#include "screen/clip_line.h"
-#include "screen/screen.h"
+#include <glyf/screen/clip_line.h>
+#include <glyf/screen/screen.h>
 
 namespace glyf {
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "screen/screen.h"
+#include <glyf/screen/screen.h>
 
 namespace glyf {
 

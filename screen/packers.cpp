@@ -1,9 +1,9 @@
 // The run-length packers and unpackers; the streams are described in packers.h.
-#include "screen/packers.h"
+#include <glyf/screen/packers.h>
 
 #include <cstring>
 
-#include "platform/runtime.h"
+#include <glyf/platform/runtime.h>
 
 namespace glyf {
 

@@ -32,7 +32,7 @@
 
 #include <cstdint>
 
-#include "screen/large_block.h"
+#include <glyf/screen/large_block.h>
 
 namespace glyf {
 

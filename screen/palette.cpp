@@ -1,5 +1,5 @@
 // The palette store: every surface's own copy of 256 entries of red, green, blue.
-#include "screen/screen.h"
+#include <glyf/screen/screen.h>
 
 namespace glyf {
 

@@ -1,5 +1,5 @@
 // GetPixel and PutPixel: one pixel, inside the drawable area only.
-#include "screen/surface_memory.h"
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

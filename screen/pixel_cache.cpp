@@ -2,8 +2,8 @@
 // reused by the device operations until the memory map changes (a new descriptor, a block
 // freed, the VGA window moved). A cached range was inside the selector's limit when it was
 // resolved, and stays so while the epoch is unchanged.
-#include "screen/startup.h"
-#include "screen/surface_memory.h"
+#include <glyf/screen/startup.h>
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

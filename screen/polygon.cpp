@@ -1,4 +1,4 @@
-#include "screen/screen.h"
+#include <glyf/screen/screen.h>
 
 namespace glyf {
 

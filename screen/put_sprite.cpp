@@ -9,9 +9,9 @@
 // version shares.
 #include <cstring>
 
-#include "screen/sprite.h"
-#include "screen/surface_memory.h"
-#include "screen/transfer_plans.h"
+#include <glyf/screen/sprite.h>
+#include <glyf/screen/surface_memory.h>
+#include <glyf/screen/transfer_plans.h>
 
 namespace glyf {
 

@@ -1,6 +1,6 @@
-#include "screen/rasterize_edge.h"
+#include <glyf/screen/rasterize_edge.h>
 
-#include "screen/span_table.h"
+#include <glyf/screen/span_table.h>
 
 namespace glyf {
 

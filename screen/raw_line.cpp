@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/line_walk.h"
-#include "screen/surface_memory.h"
+#include <glyf/screen/line_walk.h>
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

@@ -1,8 +1,8 @@
-#include "screen/screen.h"
+#include <glyf/screen/screen.h>
 
 #include <cstring>
 
-#include "screen/startup.h"
+#include <glyf/screen/startup.h>
 
 namespace glyf {
 

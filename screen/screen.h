@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <typeinfo>
 
-#include "screen/large_block.h"
+#include <glyf/screen/large_block.h>
 
 namespace glyf {
 

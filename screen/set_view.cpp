@@ -5,7 +5,7 @@
 // that misses the source, or a source without pixel memory, leaves the surface unchanged.
 #include <utility>
 
-#include "screen/surface_memory.h"
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

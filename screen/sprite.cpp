@@ -1,6 +1,6 @@
-#include "screen/sprite.h"
+#include <glyf/screen/sprite.h>
 
-#include "platform/runtime.h"
+#include <glyf/platform/runtime.h>
 
 namespace glyf {
 

@@ -26,7 +26,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "screen/large_block.h"
+#include <glyf/screen/large_block.h>
 
 namespace glyf {
 

@@ -1,13 +1,13 @@
-#include "screen/startup.h"
+#include <glyf/screen/startup.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <new>
 
-#include "platform/dpmi.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "screen/span_table.h"
+#include <glyf/platform/dpmi.h>
+#include <glyf/platform/files.h>
+#include <glyf/platform/keys.h>
+#include <glyf/screen/span_table.h>
 
 namespace glyf {
 

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/stretch_columns.h"
-#include "screen/surface_memory.h"
-#include "screen/transfer_plans.h"
+#include <glyf/screen/stretch_columns.h>
+#include <glyf/screen/surface_memory.h>
+#include <glyf/screen/transfer_plans.h>
 
 namespace glyf {
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/runtime.h"
-#include "screen/screen.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/screen.h>
 
 namespace glyf {
 

@@ -1,12 +1,12 @@
 // The shared plans of the image, copy, sprite and stretch device operations; see
 // transfer_plans.h.
-#include "screen/transfer_plans.h"
+#include <glyf/screen/transfer_plans.h>
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/runtime.h"
-#include "screen/surface_memory.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "screen/screen.h"
-#include "screen/sprite.h"
+#include <glyf/screen/screen.h>
+#include <glyf/screen/sprite.h>
 
 namespace glyf {
 

@@ -1,7 +1,7 @@
 // VLine: a vertical run of one colour, clipped to the drawable area.
 #include <utility>
 
-#include "screen/surface_memory.h"
+#include <glyf/screen/surface_memory.h>
 
 namespace glyf {
 

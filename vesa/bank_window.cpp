@@ -1,10 +1,10 @@
-#include "vesa/bank_window.h"
+#include <glyf/vesa/bank_window.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/runtime.h"
-#include "screen/startup.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf {
 

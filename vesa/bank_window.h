@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "screen/sprite.h"
-#include "screen/surface_memory.h"
+#include <glyf/screen/sprite.h>
+#include <glyf/screen/surface_memory.h>
 
-#include "vesa/vesa_screen.h"
+#include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
 

@@ -5,7 +5,7 @@
 // too (and, when the frame is an exact multiple of 64 KB, one bank beyond it).
 #include <cstring>
 
-#include "vesa/bank_window.h"
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

@@ -6,10 +6,10 @@
 // CopyRect clips as the Screen version does (the plan of screen/transfer_plans.h), to
 // this surface and to the source's drawable area, and draws nothing for an empty or
 // reversed rectangle (x2 < x1 or y2 < y1) or one that lies wholly off the surface.
-#include "platform/runtime.h"
-#include "screen/startup.h"
-#include "screen/transfer_plans.h"
-#include "vesa/bank_window.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/startup.h>
+#include <glyf/screen/transfer_plans.h>
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

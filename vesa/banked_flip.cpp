@@ -4,7 +4,7 @@
 // are the library's own (one drawing operation runs at a time), so nothing is allocated.
 #include <algorithm>
 
-#include "vesa/bank_window.h"
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

@@ -8,8 +8,8 @@
 // whole image; PutImage draws only the pixels that land inside and that the block holds.
 #include <cstring>
 
-#include "screen/transfer_plans.h"
-#include "vesa/bank_window.h"
+#include <glyf/screen/transfer_plans.h>
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

@@ -2,7 +2,7 @@
 // split at a bank end, or one pixel per row stepping the window offset by the pitch.
 #include <utility>
 
-#include "vesa/bank_window.h"
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

@@ -1,6 +1,6 @@
 // GetPixel and PutPixel in banked video memory: one pixel through the read window or
 // window A. Outside the drawable area nothing moves: GetPixel gives TransparentColour.
-#include "vesa/bank_window.h"
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

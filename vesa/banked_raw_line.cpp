@@ -6,8 +6,8 @@
 // outside, the same walk runs in coordinates and only its pixels inside are written, as
 // the Screen version does, so no row outside the row table is ever looked up. The walk
 // itself is screen/line_walk.h, shared with that version.
-#include "screen/line_walk.h"
-#include "vesa/bank_window.h"
+#include <glyf/screen/line_walk.h>
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

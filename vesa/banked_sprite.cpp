@@ -7,9 +7,9 @@
 // both edges of an axis at once, so no row outside the row table and no bank outside
 // bankTable is addressed (the plans of screen/transfer_plans.h, shared with that version).
 // The sprite's bytes are read only within its block.
-#include "screen/sprite.h"
-#include "screen/transfer_plans.h"
-#include "vesa/bank_window.h"
+#include <glyf/screen/sprite.h>
+#include <glyf/screen/transfer_plans.h>
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

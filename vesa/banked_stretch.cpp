@@ -7,9 +7,9 @@
 // screen/transfer_plans.h, shared with that version).
 #include <algorithm>
 
-#include "screen/stretch_columns.h"
-#include "screen/transfer_plans.h"
-#include "vesa/bank_window.h"
+#include <glyf/screen/stretch_columns.h>
+#include <glyf/screen/transfer_plans.h>
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

@@ -1,7 +1,7 @@
 // The hardware palette: the palette copy follows the VGA DAC (ports 3C7h read index,
 // 3C8h write index, 3C9h data: red, green, blue of one entry, then the next entry).
-#include "platform/runtime.h"
-#include "vesa/vesa_screen.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
 

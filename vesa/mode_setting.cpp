@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dpmi.h"
-#include "platform/runtime.h"
-#include "screen/startup.h"
-#include "vesa/vbe_blocks.h"
-#include "vesa/vesa_screen.h"
+#include <glyf/platform/dpmi.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/startup.h>
+#include <glyf/vesa/vbe_blocks.h>
+#include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
 

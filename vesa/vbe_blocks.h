@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/dpmi.h"
-#include "platform/runtime.h"
+#include <glyf/platform/dpmi.h>
+#include <glyf/platform/runtime.h>
 
 namespace glyf {
 

@@ -2,10 +2,10 @@
 // DPMI host's simulated real-mode interrupt, and the mode acceptance test.
 #include <cstring>
 
-#include "platform/dpmi.h"
-#include "platform/runtime.h"
-#include "vesa/vbe_blocks.h"
-#include "vesa/vesa_screen.h"
+#include <glyf/platform/dpmi.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/vesa/vbe_blocks.h>
+#include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
 

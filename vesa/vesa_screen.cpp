@@ -1,10 +1,10 @@
 // VesaScreen's construction and destruction, and the library-wide VESA settings.
-#include "vesa/vesa_screen.h"
+#include <glyf/vesa/vesa_screen.h>
 
 #include <cstring>
 
-#include "platform/runtime.h"
-#include "screen/startup.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf {
 

@@ -12,8 +12,8 @@
 
 #include <cstdint>
 
-#include "platform/dpmi.h"
-#include "screen/screen.h"
+#include <glyf/platform/dpmi.h>
+#include <glyf/screen/screen.h>
 
 namespace glyf {
 

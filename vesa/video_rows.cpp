@@ -2,8 +2,8 @@
 // memory, split at a bank end. Both do nothing unless the screen draws through the bank
 // window (with a linear frame buffer the Screen copies reach video memory themselves), and
 // nothing when the other side's range does not lie wholly inside its block.
-#include "platform/runtime.h"
-#include "vesa/bank_window.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/vesa/bank_window.h>
 
 namespace glyf {
 

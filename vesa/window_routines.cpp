@@ -2,8 +2,8 @@
 // DX = position in granularity units.
 #include <cstring>
 
-#include "platform/runtime.h"
-#include "vesa/vesa_screen.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
 

@@ -9,14 +9,14 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "fonts/dpf_font.h"
-#include "machine/pc.h"
+#include <glyf/fonts/dpf_font.h>
+#include <glyf/machine/pc.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/startup.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "peer.h"
-#include "platform/runtime.h"
-#include "screen/large_block.h"
-#include "screen/screen.h"
-#include "screen/startup.h"
-#include "vesa/vesa_screen.h"
 
 namespace peers {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "fonts/bmf_font.h"
-#include "platform/files.h"
-#include "screen/screen.h"
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/platform/files.h>
+#include <glyf/screen/screen.h>
 
 namespace glyf::demo {
 

@@ -1,9 +1,9 @@
 // glyfdem1: a BLF font drawn at the nine justified places of a 640 x 480 screen.
 // It tests neither the mode set nor the font load: without the font the screen stays blank.
+#include <glyf/fonts/blf_font.h>
+#include <glyf/platform/keys.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "demos/common/demo_support.h"
-#include "fonts/blf_font.h"
-#include "platform/keys.h"
-#include "vesa/vesa_screen.h"
 
 using namespace glyf;
 using namespace glyf::demo;

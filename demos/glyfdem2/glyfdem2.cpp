@@ -2,10 +2,10 @@
 // another by the font's height, and at the nine justified places.
 #include <cstdint>
 
+#include <glyf/fonts/blf_font.h>
+#include <glyf/platform/keys.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "demos/common/demo_support.h"
-#include "fonts/blf_font.h"
-#include "platform/keys.h"
-#include "vesa/vesa_screen.h"
 
 using namespace glyf;
 using namespace glyf::demo;

@@ -2,10 +2,10 @@
 // changing its colour map.
 #include <cstdint>
 
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/platform/keys.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "demos/common/demo_support.h"
-#include "fonts/bmf_font.h"
-#include "platform/keys.h"
-#include "vesa/vesa_screen.h"
 
 using namespace glyf;
 using namespace glyf::demo;

@@ -2,11 +2,11 @@
 // 16 x 16 grid each, then one line in both fonts, on a 640 x 480 screen.
 #include <cstdint>
 
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/dpf_font.h>
+#include <glyf/platform/keys.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "demos/common/demo_support.h"
-#include "fonts/blf_font.h"
-#include "fonts/dpf_font.h"
-#include "platform/keys.h"
-#include "vesa/vesa_screen.h"
 
 using namespace glyf;
 using namespace glyf::demo;

@@ -4,12 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/dpf_font.h>
+#include <glyf/platform/files.h>
+#include <glyf/platform/keys.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "demos/common/demo_support.h"
-#include "fonts/blf_font.h"
-#include "fonts/dpf_font.h"
-#include "platform/files.h"
-#include "platform/keys.h"
-#include "vesa/vesa_screen.h"
 
 using namespace glyf;
 using namespace glyf::demo;

@@ -1,4 +1,4 @@
-#include "machine/display/frame_rgb.h"
+#include <glyf/machine/display/frame_rgb.h>
 
 #include <cstring>
 

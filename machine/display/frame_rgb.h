@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/display/frame.h"
+#include <glyf/machine/display/frame.h>
 
 namespace machine {
 

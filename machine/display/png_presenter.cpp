@@ -1,4 +1,4 @@
-#include "machine/display/png_presenter.h"
+#include <glyf/machine/display/png_presenter.h>
 
 #include <png.h>
 
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "machine/display/frame_rgb.h"
+#include <glyf/machine/display/frame_rgb.h>
 
 namespace machine {
 

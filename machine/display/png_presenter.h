@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "machine/display/presenter.h"
-#include "machine/key_script.h"
+#include <glyf/machine/display/presenter.h>
+#include <glyf/machine/key_script.h>
 
 namespace machine {
 

@@ -8,9 +8,9 @@
 #include <memory>
 #include <optional>
 
-#include "machine/display/frame.h"
-#include "machine/key_script.h"
-#include "machine/settings.h"
+#include <glyf/machine/display/frame.h>
+#include <glyf/machine/key_script.h>
+#include <glyf/machine/settings.h>
 
 namespace machine {
 

@@ -1,10 +1,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "machine/display/png_presenter.h"
-#include "machine/display/presenter.h"
-#include "machine/display/sdl_window.h"
-#include "machine/pc.h"
+#include <glyf/machine/display/png_presenter.h>
+#include <glyf/machine/display/presenter.h>
+#include <glyf/machine/display/sdl_window.h>
+#include <glyf/machine/pc.h>
 
 namespace machine {
 

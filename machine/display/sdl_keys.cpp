@@ -1,8 +1,8 @@
-#include "machine/display/sdl_keys.h"
+#include <glyf/machine/display/sdl_keys.h>
 
 #include <string>
 
-#include "machine/key_script.h"
+#include <glyf/machine/key_script.h>
 
 namespace machine {
 

@@ -1,4 +1,4 @@
-#include "machine/display/sdl_window.h"
+#include <glyf/machine/display/sdl_window.h>
 
 #include <SDL.h>
 
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "machine/display/frame_rgb.h"
-#include "machine/display/sdl_keys.h"
+#include <glyf/machine/display/frame_rgb.h>
+#include <glyf/machine/display/sdl_keys.h>
 
 namespace machine {
 

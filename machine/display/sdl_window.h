@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "machine/display/presenter.h"
-#include "machine/key_script.h"
+#include <glyf/machine/display/presenter.h>
+#include <glyf/machine/key_script.h>
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/pc.h"
-#include "machine/vga_card.h"
+#include <glyf/machine/pc.h>
+#include <glyf/machine/vga_card.h>
 
 namespace glyf::test {
 

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include <glyf/machine/display/presenter.h>
+#include <glyf/machine/dpmi_host.h>
+#include <glyf/screen/startup.h>
 #include "card/card_fixtures.h"
-#include "machine/display/presenter.h"
-#include "machine/dpmi_host.h"
-#include "screen/startup.h"
 #include "support/machine_test.h"
 
 namespace glyf::test {

@@ -2,9 +2,9 @@
 // three-shade font shown in three colour sets.
 #include <gtest/gtest.h>
 
+#include <glyf/fonts/bmf_font.h>
 #include "demo_expectations.h"
 #include "demo_runner.h"
-#include "fonts/bmf_font.h"
 #include "support/machine_test.h"
 
 namespace glyf::test {

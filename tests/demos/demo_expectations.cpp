@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime.h"
+#include <glyf/platform/runtime.h>
 
 namespace glyf::test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/screen.h"
+#include <glyf/screen/screen.h>
 #include "support/png_image.h"
 
 namespace glyf::test {

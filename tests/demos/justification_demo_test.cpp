@@ -2,9 +2,9 @@
 // centred line and one below it.
 #include <gtest/gtest.h>
 
+#include <glyf/fonts/blf_font.h>
 #include "demo_expectations.h"
 #include "demo_runner.h"
-#include "fonts/blf_font.h"
 #include "support/machine_test.h"
 
 namespace glyf::test {

@@ -2,10 +2,10 @@
 // different row formulas, then one line in both fonts.
 #include <gtest/gtest.h>
 
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/dpf_font.h>
 #include "demo_expectations.h"
 #include "demo_runner.h"
-#include "fonts/blf_font.h"
-#include "fonts/dpf_font.h"
 #include "support/machine_test.h"
 
 namespace glyf::test {

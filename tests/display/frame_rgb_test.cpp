@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "machine/display/frame_rgb.h"
+#include <glyf/machine/display/frame_rgb.h>
 #include "pattern_card.h"
 
 namespace glyf::test {

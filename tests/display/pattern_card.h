@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/display/frame.h"
-#include "machine/pc.h"
+#include <glyf/machine/display/frame.h>
+#include <glyf/machine/pc.h>
 
 namespace glyf::test {
 

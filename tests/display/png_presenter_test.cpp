@@ -9,13 +9,13 @@
 #include <fstream>
 #include <memory>
 
-#include "machine/display/frame_rgb.h"
-#include "machine/display/png_presenter.h"
-#include "machine/display/presenter.h"
+#include <glyf/machine/display/frame_rgb.h>
+#include <glyf/machine/display/png_presenter.h>
+#include <glyf/machine/display/presenter.h>
+#include <glyf/platform/keys.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "pattern_card.h"
-#include "platform/keys.h"
 #include "support/machine_test.h"
-#include "vesa/vesa_screen.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "machine/display/sdl_keys.h"
-#include "machine/display/sdl_window.h"
+#include <glyf/machine/display/sdl_keys.h>
+#include <glyf/machine/display/sdl_window.h>
 
 namespace machine {
 namespace {

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "machine/display/frame_rgb.h"
+#include <glyf/machine/display/frame_rgb.h>
 #include "pattern_card.h"
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.

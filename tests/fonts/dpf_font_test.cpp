@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include <glyf/fonts/dpf_font.h>
+#include <glyf/platform/files.h>
 #include "font_fixtures.h"
-#include "fonts/dpf_font.h"
-#include "platform/files.h"
 #include "support/machine_test.h"
 #include "support/surface_support.h"
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/runtime.h"
+#include <glyf/platform/runtime.h>
 
 namespace glyf::fonts_test {
 

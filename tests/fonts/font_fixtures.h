@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fonts/font.h"
-#include "screen/large_block.h"
-#include "screen/screen.h"
+#include <glyf/fonts/font.h>
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/screen.h>
 
 namespace glyf::fonts_test {
 

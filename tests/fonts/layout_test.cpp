@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/font.h>
+#include <glyf/platform/runtime.h>
 #include "font_fixtures.h"
-#include "fonts/blf_font.h"
-#include "fonts/font.h"
-#include "platform/runtime.h"
 #include "support/machine_test.h"
 
 namespace glyf {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/platform/files.h>
+#include <glyf/platform/runtime.h>
 #include "font_fixtures.h"
-#include "fonts/blf_font.h"
-#include "fonts/bmf_font.h"
-#include "platform/files.h"
-#include "platform/runtime.h"
 #include "support/machine_test.h"
 #include "support/surface_support.h"
 

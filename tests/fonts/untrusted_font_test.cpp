@@ -4,10 +4,10 @@
 
 #include <random>
 
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/fonts/dpf_font.h>
 #include "font_fixtures.h"
-#include "fonts/blf_font.h"
-#include "fonts/bmf_font.h"
-#include "fonts/dpf_font.h"
 #include "support/machine_test.h"
 #include "support/surface_support.h"
 

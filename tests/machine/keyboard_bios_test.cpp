@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "machine/pc.h"
-#include "machine/real_mode.h"
+#include <glyf/machine/pc.h>
+#include <glyf/machine/real_mode.h>
 #include "support/machine_test.h"
 
 namespace machine {

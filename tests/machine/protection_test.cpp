@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "machine/dpmi_host.h"
-#include "machine/pc.h"
-#include "platform/dpmi.h"
-#include "platform/runtime.h"
+#include <glyf/machine/dpmi_host.h>
+#include <glyf/machine/pc.h>
+#include <glyf/platform/dpmi.h>
+#include <glyf/platform/runtime.h>
 #include "support/machine_test.h"
 
 namespace glyf {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/dpmi.h"
-#include "platform/runtime.h"
+#include <glyf/platform/dpmi.h>
+#include <glyf/platform/runtime.h>
 #include "support/machine_test.h"
 
 namespace glyf {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "machine/key_script.h"
-#include "platform/keys.h"
+#include <glyf/machine/key_script.h>
+#include <glyf/platform/keys.h>
 #include "support/machine_test.h"
 
 namespace glyf {

@@ -8,9 +8,9 @@
 #include <functional>
 #include <memory>
 
-#include "fonts/blf_font.h"
-#include "fonts/bmf_font.h"
-#include "fonts/dpf_font.h"
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/fonts/dpf_font.h>
 #include "reliability/reliability_support.h"
 #include "support/surface_support.h"
 

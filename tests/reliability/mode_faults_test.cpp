@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "machine/vga_card.h"
+#include <glyf/machine/vga_card.h>
+#include <glyf/screen/startup.h>
 #include "reliability/reliability_support.h"
-#include "screen/startup.h"
 #include "support/surface_support.h"
 
 namespace glyf::reliability {

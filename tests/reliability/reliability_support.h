@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "machine/pc.h"
+#include <glyf/machine/pc.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "support/machine_test.h"
-#include "vesa/vesa_screen.h"
 
 namespace glyf::reliability {
 

@@ -7,10 +7,10 @@
 
 #include <memory>
 
-#include "fonts/blf_font.h"
-#include "fonts/bmf_font.h"
-#include "fonts/dpf_font.h"
-#include "platform/files.h"
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/fonts/dpf_font.h>
+#include <glyf/platform/files.h>
 #include "reliability/reliability_support.h"
 #include "support/surface_support.h"
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "screen/screen.h"
-#include "screen/startup.h"
+#include <glyf/screen/screen.h>
+#include <glyf/screen/startup.h>
 #include "support/machine_test.h"
 #include "support/surface_support.h"
 

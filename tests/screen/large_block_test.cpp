@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "screen/large_block.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
 #include "support/machine_test.h"
 
 namespace glyf {

@@ -1,6 +1,6 @@
 // The run-length packers and unpackers: documented byte examples, round trips on data of
 // many shapes and sizes, and the bounds of destination and source.
-#include "screen/packers.h"
+#include <glyf/screen/packers.h>
 
 #include <gtest/gtest.h>
 
@@ -175,7 +175,8 @@ TEST_F(PackersTest, NothingIsWrittenPastDestEndOrReadPastTheSourceBlock) {
   EXPECT_EQ(consumed, 0);
 
   Bytes escapes;
-  for (int i = 0; i < 1000; ++i) escapes.push_back(uint8_t(1 + i % 3));
+  for (int i = 0; i < 1000; ++i)
+    escapes.push_back(uint8_t(1 + i % 3));
   Block noise(escapes);  // every byte is an escape: 3 bytes each
   Block tiny(10, 0xEE);
   uint16_t packed = 0;

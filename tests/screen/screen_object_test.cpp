@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/runtime.h"
-#include "screen/screen.h"
-#include "screen/span_table.h"
-#include "screen/startup.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/screen.h>
+#include <glyf/screen/span_table.h>
+#include <glyf/screen/startup.h>
 #include "support/machine_test.h"
 
 namespace glyf {

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "screen/screen.h"
+#include <glyf/screen/screen.h>
 #include "support/machine_test.h"
 #include "support/surface_support.h"
 

@@ -1,4 +1,4 @@
-#include "screen/clip_line.h"
+#include <glyf/screen/clip_line.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "screen/shape_math.h"
+#include <glyf/screen/shape_math.h>
 #include "shapes/recording_screen.h"
 #include "support/machine_test.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "screen/span_table.h"
+#include <glyf/screen/span_table.h>
 #include "shapes/recording_screen.h"
 #include "support/machine_test.h"
 #include "support/surface_support.h"

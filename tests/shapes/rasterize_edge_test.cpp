@@ -1,4 +1,4 @@
-#include "screen/rasterize_edge.h"
+#include <glyf/screen/rasterize_edge.h>
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "screen/clip_line.h"
-#include "screen/span_table.h"
+#include <glyf/screen/clip_line.h>
+#include <glyf/screen/span_table.h>
 #include "support/machine_test.h"
 
 namespace glyf {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "screen/screen.h"
+#include <glyf/screen/screen.h>
 
 namespace glyf::test {
 

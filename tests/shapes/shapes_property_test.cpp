@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "screen/span_table.h"
+#include <glyf/screen/span_table.h>
 #include "support/machine_test.h"
 #include "support/surface_support.h"
 

@@ -1,6 +1,6 @@
 #include "support/machine_test.h"
 
-#include "screen/startup.h"
+#include <glyf/screen/startup.h>
 
 namespace glyf::test {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "machine/pc.h"
+#include <glyf/machine/pc.h>
 
 namespace glyf::test {
 

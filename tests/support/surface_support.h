@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "screen/large_block.h"
-#include "screen/screen.h"
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/screen.h>
 
 namespace glyf::test {
 

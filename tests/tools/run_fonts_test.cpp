@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "fonts/blf_font.h"
-#include "fonts/bmf_font.h"
-#include "fonts/dpf_font.h"
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/fonts/dpf_font.h>
 #include "support/machine_test.h"
 #include "support/surface_support.h"
 #include "tools/glyffont/font_check.h"

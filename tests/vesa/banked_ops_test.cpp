@@ -5,7 +5,7 @@
 
 #include <numeric>
 
-#include "screen/startup.h"
+#include <glyf/screen/startup.h>
 #include "vesa_test_support.h"
 
 namespace glyf::test {

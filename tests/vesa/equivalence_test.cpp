@@ -21,7 +21,7 @@
 #include <random>
 #include <sstream>
 
-#include "screen/startup.h"
+#include <glyf/screen/startup.h>
 #include "vesa_test_support.h"
 
 namespace glyf::test {

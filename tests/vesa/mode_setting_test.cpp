@@ -4,10 +4,10 @@
 
 #include <cstring>
 
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/startup.h>
+#include <glyf/vesa/vbe_blocks.h>
 #include "card/card_fixtures.h"
-#include "platform/runtime.h"
-#include "screen/startup.h"
-#include "vesa/vbe_blocks.h"
 #include "vesa_test_support.h"
 
 namespace glyf::test {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "machine/card_profiles.h"
-#include "machine/vga_card.h"
+#include <glyf/machine/card_profiles.h>
+#include <glyf/machine/vga_card.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "support/machine_test.h"
 #include "support/surface_support.h"
-#include "vesa/vesa_screen.h"
 
 namespace glyf::test {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/runtime.h"
-#include "screen/large_block.h"
-#include "screen/screen.h"
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
+#include <glyf/screen/screen.h>
 
 namespace glyffont {
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <memory>
 
-#include "fonts/blf_font.h"
-#include "fonts/bmf_font.h"
-#include "fonts/dpf_font.h"
-#include "platform/runtime.h"
-#include "screen/large_block.h"
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/fonts/dpf_font.h>
+#include <glyf/platform/runtime.h>
+#include <glyf/screen/large_block.h>
 #include "tools/glyffont/output_file.h"
 
 namespace glyffont {

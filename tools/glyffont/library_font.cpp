@@ -1,8 +1,8 @@
 #include "tools/glyffont/library_font.h"
 
-#include "fonts/blf_font.h"
-#include "fonts/bmf_font.h"
-#include "fonts/dpf_font.h"
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/fonts/dpf_font.h>
 
 namespace glyffont {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "fonts/font.h"
-#include "screen/screen.h"
+#include <glyf/fonts/font.h>
+#include <glyf/screen/screen.h>
 #include "tools/glyffont/font_builder.h"
 
 namespace glyffont {

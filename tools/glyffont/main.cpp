@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "machine/pc.h"
-#include "screen/startup.h"
+#include <glyf/machine/pc.h>
+#include <glyf/screen/startup.h>
 #include "tools/glyffont/commands.h"
 #include "tools/glyffont/output_file.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/files.h"
+#include <glyf/platform/files.h>
 
 namespace glyffont {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "fonts/bmf_font.h"
-#include "platform/runtime.h"
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/platform/runtime.h>
 #include "tools/glyffont/commands.h"
 #include "tools/glyffont/font_check.h"
 #include "tools/glyffont/library_font.h"

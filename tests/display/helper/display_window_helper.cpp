@@ -8,11 +8,11 @@
 #include <cstring>
 #include <string>
 
-#include "machine/pc.h"
+#include <glyf/machine/pc.h>
+#include <glyf/platform/keys.h>
+#include <glyf/screen/startup.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "pattern_card.h"
-#include "platform/keys.h"
-#include "screen/startup.h"
-#include "vesa/vesa_screen.h"
 
 int main(int argc, char** argv) {
   using namespace glyf;
