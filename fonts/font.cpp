@@ -89,9 +89,11 @@ bool Font::LoadFrame(const ByteString& fileName, int32_t position, ReadTables re
   readTables(*this, file);
 
   // AllocLarge takes a signed 32-bit size: larger sizes cannot be held, and an empty
-  // glyph block is never allocated, so a font without glyph data does not load.
+  // glyph block is never allocated, so a font without glyph data does not load. Glyph data
+  // larger than the rest of the file could never be read in full: no block is taken for it.
   bool loaded = false;
-  if (glyphDataSize != 0 && glyphDataSize <= uint32_t(INT32_MAX)) {
+  if (glyphDataSize != 0 && glyphDataSize <= uint32_t(INT32_MAX) &&
+      glyphDataSize <= BytesLeft(file)) {
     AllocLarge(glyphBlock, int32_t(glyphDataSize));
     if (glyphBlock != 0) {
       int32_t done = 0;

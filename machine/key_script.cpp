@@ -35,6 +35,18 @@ uint8_t ScanCodeOf(char c) {
   return 0;
 }
 
+// The N of "name*N": decimal digits only, 1 to kMaxRepeat.
+std::optional<uint32_t> RepeatCount(std::string_view digits) {
+  if (digits.empty() || digits.size() > 8) return std::nullopt;
+  uint32_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + uint32_t(c - '0');
+  }
+  if (n < 1 || n > KeyScript::kMaxRepeat) return std::nullopt;
+  return n;
+}
+
 }  // namespace
 
 std::optional<uint16_t> KeyFromName(std::string_view name) {
@@ -52,12 +64,24 @@ KeyScript::KeyScript(const std::string& script) {
     std::string name =
         script.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (!name.empty()) {
+      uint32_t count = 1;
+      // "name*N": a star after the name starts the count ("*" alone is the star key).
+      if (size_t star = name.find('*', 1); star != std::string::npos) {
+        std::optional<uint32_t> n = RepeatCount(std::string_view(name).substr(star + 1));
+        if (!n) {
+          std::fprintf(stderr, "GLYF_KEYS: bad repeat count in '%s' (1 to %u)\n", name.c_str(),
+                       unsigned(kMaxRepeat));
+          std::exit(2);
+        }
+        count = *n;
+        name.resize(star);
+      }
       std::optional<uint16_t> key = KeyFromName(name);
       if (!key) {
         std::fprintf(stderr, "GLYF_KEYS: unknown key name '%s'\n", name.c_str());
         std::exit(2);
       }
-      keys_.push_back(*key);
+      keys_.push_back(Entry{*key, count});
     }
     if (comma == std::string::npos) break;
     start = comma + 1;
@@ -66,8 +90,9 @@ KeyScript::KeyScript(const std::string& script) {
 
 uint16_t KeyScript::Next() {
   if (keys_.empty()) return kKeyEscape;
-  uint16_t key = keys_.front();
-  keys_.pop_front();
+  Entry& front = keys_.front();
+  const uint16_t key = front.key;
+  if (--front.count == 0) keys_.pop_front();
   return key;
 }
 

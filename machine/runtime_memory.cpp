@@ -1,5 +1,8 @@
 #include <glyf/machine/runtime_memory.h>
 
+#include <new>
+#include <stdexcept>
+
 #include <glyf/machine/pc.h>
 
 namespace machine {
@@ -19,8 +22,12 @@ uint32_t RuntimeMemory::FindLinearGap(uint32_t size) const {
     candidate =
         std::max<uint64_t>(candidate, (uint64_t(base) + length + kPage - 1) / kPage * kPage);
   }
-  if (candidate + size > uint64_t(kExtendedBase) + kExtendedSize) return 0;
+  if (candidate + size > kExtendedBase + ExtendedBytes()) return 0;
   return uint32_t(candidate);
+}
+
+uint64_t RuntimeMemory::ExtendedBytes() const {
+  return uint64_t(pc_.settings.memoryMiB) << 20;
 }
 
 uint16_t RuntimeMemory::AllocGlobal(uint16_t, uint32_t size) {
@@ -32,10 +39,27 @@ uint16_t RuntimeMemory::AllocGlobal(uint16_t, uint32_t size) {
   if (size == 0) return 0;
   uint32_t base = FindLinearGap(size);
   if (base == 0) return 0;
-  uint16_t pieces = uint16_t((uint64_t(size) + kPiece - 1) / kPiece);
   if ((uint64_t(size) + kPiece - 1) / kPiece > 0x1FFF) return 0;
+  const uint16_t pieces = uint16_t((uint64_t(size) + kPiece - 1) / kPiece);
+  // The host memory first: when the host has none, the runtime refuses the block as it
+  // refuses one that does not fit, and nothing else has changed yet.
+  std::unique_ptr<RamRegion> region;
+  uint16_t handle = nextHandle_;
+  try {
+    // New blocks hold a pattern, not zeros: whoever needs zeros clears the block.
+    // Whole pages, as a page-granular limit (blocks of 1 MB and more) promises them.
+    region = std::make_unique<RamRegion>(base, (size + kPage - 1) / kPage * kPage, 0xCC);
+    blocks_[handle] = Block{0, pieces, base, size};
+  } catch (const std::bad_alloc&) {
+    return 0;
+  } catch (const std::length_error&) {
+    return 0;
+  }
   uint16_t first = pc_.descriptors.Allocate(pieces);
-  if (first == 0) return 0;
+  if (first == 0) {
+    blocks_.erase(handle);
+    return 0;
+  }
   bool outOfLine = pieces > 1 && f.nextHugeNotContiguous;
   if (pieces > 1) f.nextHugeNotContiguous = false;
   for (uint16_t i = 0; i < pieces; ++i) {
@@ -45,15 +69,19 @@ uint16_t RuntimeMemory::AllocGlobal(uint16_t, uint32_t size) {
     d->SetBase(pieceBase);
     d->SetLimit(std::min<uint32_t>(kPiece, size - i * kPiece) - 1);
   }
-  // New blocks hold a pattern, not zeros: whoever needs zeros clears the block.
-  // Whole pages, as a page-granular limit (blocks of 1 MB and more) promises them.
-  pc_.memory.Map(std::make_unique<RamRegion>(base, (size + kPage - 1) / kPage * kPage, 0xCC));
-  uint16_t handle = nextHandle_;
+  try {
+    pc_.memory.Map(std::move(region));
+  } catch (const std::bad_alloc&) {
+    for (uint16_t i = 0; i < pieces; ++i)
+      pc_.descriptors.Free(uint16_t(first + i * SelectorInc()));
+    blocks_.erase(handle);
+    return 0;
+  }
+  blocks_[handle].firstSelector = first;
   do {
     nextHandle_ = uint16_t(nextHandle_ + 2);
     if (nextHandle_ < 0x0100) nextHandle_ = 0x0100;
   } while (blocks_.count(nextHandle_));
-  blocks_[handle] = Block{first, pieces, base, size};
   return handle;
 }
 

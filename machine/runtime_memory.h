@@ -20,13 +20,16 @@ struct ConventionalAllocation {
 class RuntimeMemory {
  public:
   static constexpr uint32_t kExtendedBase = 0x00100000;
-  static constexpr uint32_t kExtendedSize = 0x30000000;  // 768 MB of linear space
   static constexpr uint16_t kFirstFreeParagraph = 0x2000;
   static constexpr uint16_t kLastParagraph = 0xA000;  // first paragraph past conventional memory
 
   explicit RuntimeMemory(Pc& pc) : pc_(pc) {}
 
+  /// Bytes of extended memory (the machine's GLYF_MEMORY), from kExtendedBase on.
+  uint64_t ExtendedBytes() const;
   // Global blocks. A handle names a block; locking gives its first selector, offset 0.
+  /// A block of size bytes in extended memory; 0 (refused) when it does not fit in what is
+  /// left, or when the host cannot give the memory (never an exception).
   uint16_t AllocGlobal(uint16_t flags, uint32_t size);
   bool LockGlobal(uint16_t handle, uint16_t& selector, uint16_t& offset);
   bool UnlockGlobal(uint16_t handle);

@@ -1,6 +1,7 @@
 #include <glyf/machine/settings.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace machine {
@@ -14,6 +15,17 @@ std::string Env(const char* name, const std::string& fallback) {
 
 }  // namespace
 
+std::optional<uint32_t> MemoryMiBFromText(const std::string& text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + uint32_t(c - '0');
+  }
+  if (value < 1 || value > kMaxMemoryMiB) return std::nullopt;
+  return value;
+}
+
 Settings SettingsFromEnvironment() {
   Settings s;
   s.display = Env("GLYF_DISPLAY", s.display);
@@ -22,6 +34,15 @@ Settings SettingsFromEnvironment() {
   s.card = Env("GLYF_CARD", s.card);
   s.scale = std::atoi(Env("GLYF_SCALE", "0").c_str());
   if (s.scale < 0) s.scale = 0;
+  if (const char* memory = std::getenv("GLYF_MEMORY"); memory && *memory) {
+    std::optional<uint32_t> mib = MemoryMiBFromText(memory);
+    if (!mib) {
+      std::fprintf(stderr, "GLYF_MEMORY: bad value '%s' (whole MiB from 1 to %u)\n", memory,
+                   unsigned(kMaxMemoryMiB));
+      std::exit(2);
+    }
+    s.memoryMiB = *mib;
+  }
   return s;
 }
 

@@ -1,19 +1,32 @@
 // Settings of the emulated PC, read once from the environment when the machine starts.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace machine {
 
+/// Extended memory of the emulated PC when GLYF_MEMORY is not set, in MiB.
+constexpr uint32_t kDefaultMemoryMiB = 64;
+/// The most extended memory GLYF_MEMORY may ask for, in MiB (below the frame buffer's
+/// linear address).
+constexpr uint32_t kMaxMemoryMiB = 3072;
+
+/// GLYF_MEMORY's value as whole MiB from 1 to kMaxMemoryMiB; nothing for any other text.
+std::optional<uint32_t> MemoryMiBFromText(const std::string& text);
+
 struct Settings {
   std::string display;  // "window", "png", "none"; empty = window when a display opens, else png
-  std::string frames = "frames";  // folder for PNG frames
-  std::string keys;               // scripted keys, comma-separated
-  std::string card = "s3";        // card profile name
-  int scale = 0;                  // window scale factor; 0 = fit the screen
+  std::string frames = "frames";           // folder for PNG frames
+  std::string keys;                        // scripted keys, comma-separated
+  std::string card = "s3";                 // card profile name
+  int scale = 0;                           // window scale factor; 0 = fit the screen
+  uint32_t memoryMiB = kDefaultMemoryMiB;  // extended memory of the emulated PC, whole MiB
 };
 
-// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_KEYS, GLYF_CARD and GLYF_SCALE.
+// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_KEYS, GLYF_CARD, GLYF_SCALE and GLYF_MEMORY (a bad
+// GLYF_MEMORY ends the program with one line naming it, exit code 2).
 Settings SettingsFromEnvironment();
 
 // The running program's own name (no folder), used for window titles and frame names.

@@ -14,6 +14,10 @@ ExitProcedure ExitProc = nullptr;
 
 namespace {
 
+// TextFile::openError for a name that is something other than a regular file (a FIFO, a
+// device, a socket); no errno value says that.
+constexpr int kNotRegularFile = -1;
+
 [[noreturn]] void Fail(const char* what, const File& file) {
   std::string reason = what;
   if (errno) reason += std::string(" (") + std::strerror(errno) + ")";
@@ -95,6 +99,14 @@ void WriteExact(File& file, const void* buffer, uint32_t count) {
   if (WriteSome(file, buffer, count) != count) Fail("write error", file);
 }
 
+uint64_t BytesLeft(File& file) {
+  struct stat st;
+  errno = 0;
+  const off_t at = ::lseek(file.fd, 0, SEEK_CUR);
+  if (at < 0 || ::fstat(file.fd, &st) != 0) Fail("cannot find the file's size", file);
+  return st.st_size > at ? uint64_t(st.st_size - at) : 0;
+}
+
 void Close(File& file) {
   if (!file.IsOpen()) return;
   errno = 0;
@@ -106,21 +118,36 @@ void Close(File& file) {
 void OpenText(TextFile& file, const std::string& name) {
   CloseText(file);
   file.name = name;
-  struct stat st;
+  file.openError = 0;
+  // Only a regular file (or a link to one) is read: a FIFO would block in the open, a
+  // device such as /dev/zero would never end a line. The open does not wait (O_NONBLOCK),
+  // and what it opened is tested before any byte is read.
   errno = 0;
-  file.stream = std::fopen(name.c_str(), "rb");
-  file.openError = file.stream ? 0 : (errno ? errno : ENOENT);
-  if (file.stream && ::fstat(::fileno(file.stream), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(file.stream);
-    file.stream = nullptr;
-    file.openError = EISDIR;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    file.openError = errno ? errno : ENOENT;
+    return;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    file.openError = S_ISDIR(st.st_mode) ? EISDIR : kNotRegularFile;
+    ::close(fd);
+    return;
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  file.stream = ::fdopen(fd, "rb");
+  if (!file.stream) {
+    file.openError = errno ? errno : EIO;
+    ::close(fd);
   }
 }
 
 namespace {
 
 [[noreturn]] void TextFail(const TextFile& file, int error) {
-  IoErrorReport(std::string("cannot read text (") + std::strerror(error) + ")", file.name);
+  const char* reason = error == kNotRegularFile ? "not a regular file" : std::strerror(error);
+  IoErrorReport(std::string("cannot read text (") + reason + ")", file.name);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ void SeekEnd(File& file);
 void ReadExact(File& file, void* buffer, uint32_t count);  // a short read is an error
 void WriteExact(File& file, const void* buffer, uint32_t count);
 void Close(File& file);
+/// The bytes from the file's current position to its end (0 at or past the end).
+uint64_t BytesLeft(File& file);
 
 // Creates an empty file (replacing nothing: the caller tests FileExists first); false when
 // it cannot be created. Not fatal.
@@ -38,7 +40,8 @@ uint32_t ReadSome(File& file, void* buffer, uint32_t count);
 uint32_t WriteSome(File& file, const void* buffer, uint32_t count);
 
 // Text files read line by line. Opening never fails by itself: a file that cannot be
-// opened or read ends the program at the first end-of-file test or read.
+// opened or read, or is not a regular file (a FIFO, a device), ends the program at the
+// first end-of-file test or read.
 struct TextFile {
   std::FILE* stream = nullptr;
   std::string name;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include <glyf/machine/key_script.h>
 #include <glyf/platform/keys.h>
 #include "support/machine_test.h"
@@ -56,6 +60,60 @@ TEST(KeyScript, NamesBecomeBiosKeys) {
 TEST(KeyScript, UnknownNameIsAOneLineError) {
   EXPECT_EXIT(machine::KeyScript("a,bogus"), testing::ExitedWithCode(2),
               "GLYF_KEYS: unknown key name 'bogus'");
+}
+
+// An entry may repeat its key: "name*N" types it N times, as N entries would.
+TEST(KeyScript, AnEntryRepeatsItsKey) {
+  struct Case {
+    const char* script;
+    std::vector<uint16_t> keys;  // then Escape
+  } cases[] = {
+      {"space*3", {0x3920, 0x3920, 0x3920}},
+      {"a*1,down*2,esc", {0x1E61, 0x5000, 0x5000, 0x011B}},
+      {"*", {0x092A}},
+      {"**2", {0x092A, 0x092A}},
+      {"f10*2,b", {0x4400, 0x4400, 0x3062}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    machine::KeyScript script(c.script);
+    for (uint16_t key : c.keys)
+      EXPECT_EQ(script.Next(), key);
+    EXPECT_TRUE(script.Empty());
+    EXPECT_EQ(script.Next(), machine::kKeyEscape);
+  }
+}
+
+// A long repeat is one entry with a count: 99,999 spaces and then the script's end.
+TEST(KeyScript, ALongRepeatIsTypedInFull) {
+  machine::KeyScript script("space*99999,x");
+  int spaces = 0;
+  while (script.Next() == 0x3920)
+    ++spaces;
+  EXPECT_EQ(spaces, 99999);
+  EXPECT_TRUE(script.Empty());
+}
+
+// A death test's pattern for the text itself (POSIX regular expressions).
+std::string Literally(const std::string& text) {
+  std::string pattern;
+  for (char c : text) {
+    if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+TEST(KeyScript, ABadRepeatCountIsAOneLineError) {
+  for (const char* entry : {"space*0", "space*", "space*x", "space*-1", "space*10000001",
+                            "space*2*2", "space*999999999999"}) {
+    SCOPED_TRACE(entry);
+    EXPECT_EXIT(machine::KeyScript(std::string("a,") + entry), testing::ExitedWithCode(2),
+                "^" +
+                    Literally(std::string("GLYF_KEYS: bad repeat count in '") + entry +
+                              "' (1 to 10000000)") +
+                    "\n$");
+  }
 }
 
 }  // namespace
