@@ -1,6 +1,7 @@
 #include <glyf/machine/display/png_presenter.h>
 
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -10,28 +11,60 @@
 #include <filesystem>
 #include <system_error>
 
+#include <glyf/machine/display/frame_file.h>
 #include <glyf/machine/display/frame_rgb.h>
 
 namespace machine {
 
 namespace {
 
+// Where the stream goes and what went wrong: libpng's own messages are kept here, never
+// printed, so a failure is reported as one line naming its cause.
+struct PngSink {
+  int fd;
+  char message[128];
+};
+
+void SinkWrite(png_structp png, png_bytep data, size_t length) {
+  PngSink& sink = *static_cast<PngSink*>(png_get_io_ptr(png));
+  while (length > 0) {
+    const ssize_t n = ::write(sink.fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      std::snprintf(sink.message, sizeof sink.message, "%s", std::strerror(n < 0 ? errno : ENOSPC));
+      png_error(png, sink.message);
+    }
+    data += n;
+    length -= size_t(n);
+  }
+}
+
+void SinkFlush(png_structp) {}
+
+void SinkError(png_structp png, png_const_charp message) {
+  PngSink& sink = *static_cast<PngSink*>(png_get_error_ptr(png));
+  if (message != sink.message) std::snprintf(sink.message, sizeof sink.message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void SinkWarning(png_structp, png_const_charp) {}
+
 // Writes the PNG stream into an open file. libpng reports errors by longjmp back here, so
 // this function holds no objects with destructors; the caller owns the file.
-bool WritePngStream(std::FILE* file, const Frame& frame, const png_color* palette,
-                    PixelsPerUnit ppu, char* message, size_t messageSize) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+bool WritePngStream(PngSink& sink, const Frame& frame, const png_color* palette,
+                    PixelsPerUnit ppu) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, SinkError, SinkWarning);
   if (!png) {
-    std::snprintf(message, messageSize, "out of memory");
+    std::snprintf(sink.message, sizeof sink.message, "out of memory");
     return false;
   }
   png_infop info = png_create_info_struct(png);
   if (!info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, info ? &info : nullptr);
-    std::snprintf(message, messageSize, "the PNG could not be written");
+    if (!sink.message[0]) std::snprintf(sink.message, sizeof sink.message, "out of memory");
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, &sink, SinkWrite, SinkFlush);
   png_set_IHDR(png, info, frame.width, frame.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, 256);
@@ -64,7 +97,8 @@ PixelsPerUnit PixelsPerUnitOf(double pixelAspect) {
   return best;
 }
 
-bool WriteIndexedPng(const Frame& frame, const std::string& path, std::string& error) {
+bool WriteIndexedPng(const Frame& frame, const std::string& path, std::string& error,
+                     const TemporaryNames& names) {
   if (!HasPicture(frame)) {
     error = "no picture in text mode";
     return false;
@@ -74,32 +108,34 @@ bool WriteIndexedPng(const Frame& frame, const std::string& path, std::string& e
   for (int i = 0; i < 256; ++i)
     palette[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
 
-  const std::string temporary = path + ".part";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (!file) {
-    error = std::strerror(errno);
+  const PixelsPerUnit ppu = PixelsPerUnitOf(frame.pixelAspect);
+  return WriteFileInPlace(
+      path,
+      [&](int fd, std::string& why) {
+        PngSink sink{fd, ""};
+        if (WritePngStream(sink, frame, palette, ppu)) return true;
+        why = sink.message;
+        return false;
+      },
+      error, names);
+}
+
+bool MakeFramesFolder(const std::string& folder, std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status target = fs::status(folder, ec);
+  if (fs::is_symlink(fs::symlink_status(folder, ec)) && !fs::exists(target)) {
+    error = folder + " is a link to nothing";
     return false;
   }
-  char message[128] = "";
-  bool written = WritePngStream(file, frame, palette, PixelsPerUnitOf(frame.pixelAspect), message,
-                                sizeof message);
-  if (written && std::ferror(file)) {
-    written = false;
-    std::snprintf(message, sizeof message, "%s", std::strerror(errno));
+  if (fs::exists(target) && !fs::is_directory(target)) {
+    error = folder + " is not a folder";
+    return false;
   }
-  if (std::fclose(file) != 0 && written) {
-    written = false;
-    std::snprintf(message, sizeof message, "%s", std::strerror(errno));
-  }
-  if (written && std::rename(temporary.c_str(), path.c_str()) != 0) {
-    written = false;
-    std::snprintf(message, sizeof message, "%s", std::strerror(errno));
-  }
-  if (!written) {
-    std::remove(temporary.c_str());
-    error = message;
-  }
-  return written;
+  ec.clear();
+  fs::create_directories(folder, ec);
+  if (ec) error = ec.message();
+  return !ec;
 }
 
 PngPresenter::PngPresenter(std::string folder, std::string program, KeyScript keys,
@@ -119,11 +155,8 @@ uint16_t PngPresenter::WaitForKey() {
   Frame frame = frames_();
   if (HasPicture(frame)) {
     const std::string path = NextFramePath();
-    std::error_code ec;
-    std::filesystem::create_directories(folder_, ec);
     std::string error;
-    if (ec) error = ec.message();
-    if (ec || !WriteIndexedPng(frame, path, error)) {
+    if (!MakeFramesFolder(folder_, error) || !WriteIndexedPng(frame, path, error)) {
       std::fprintf(stderr, "%s: cannot write %s: %s\n", program_.c_str(), path.c_str(),
                    error.c_str());
       std::exit(2);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include <glyf/machine/display/frame_file.h>
 #include <glyf/machine/display/presenter.h>
 #include <glyf/machine/key_script.h>
 
@@ -14,10 +15,16 @@ namespace machine {
 
 // Writes the frame as an 8-bit indexed PNG: one palette index per pixel, a PLTE of the 256
 // DAC entries widened to 8 bits, and a pHYs chunk giving the pixel aspect when pixels are
-// not square. The file is written beside its name and renamed into place, so a failed write
-// never leaves a partial picture. False, with the reason in `error`, when it cannot be
-// written or the frame holds no picture.
-bool WriteIndexedPng(const Frame& frame, const std::string& path, std::string& error);
+// not square. The file is written to a temporary name of its own beside it and renamed into
+// place (machine/display/frame_file.h), so a failed write never leaves a partial picture and
+// no link is followed. False, with a one-line reason in `error`, when it cannot be written or
+// the frame holds no picture.
+bool WriteIndexedPng(const Frame& frame, const std::string& path, std::string& error,
+                     const TemporaryNames& names = DefaultTemporaryName);
+
+/// Makes the frames folder (and its parents) when missing; false with a one-line reason
+/// when the name is a link to nothing or something other than a folder.
+bool MakeFramesFolder(const std::string& folder, std::string& error);
 
 // Pixels per unit (x, y) of a pHYs chunk for a pixel aspect (width / height of one pixel):
 // the smallest whole numbers with y / x equal to the aspect, or the closest with x <= 1000.
