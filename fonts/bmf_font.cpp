@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include <glyf/fonts/font_record.h>
+#include <glyf/screen/engine/device_engine.h>
 
 namespace glyf {
 
@@ -22,9 +23,9 @@ void BmfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
   Screen* target = screen;
   if (glyphBlock == 0 || !target) return;
   const GlyphData glyphs = ResolveGlyphs();
-  // A plain memory surface's own PutPixel, called directly (the same operation); every
-  // derived screen gets its override through the table.
-  const bool plain = target->IsPlainSurface();
+  // On a screen whose PutPixel is the library's own, the engine draws each glyph clipped
+  // once; every other screen gets its PutPixel through the table, pixel by pixel.
+  const DeviceEngine* own = OwnDevice(*target);
   ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
     const uint32_t offset = glyphOffsets[code];
     const uint16_t w = charWidths[code];
@@ -33,6 +34,7 @@ void BmfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
     const uint32_t size = std::min(uint32_t(w) * h, glyphs.From(offset));
     if (size == 0) return;
     const uint8_t* pixel = glyphs.bytes + offset;
+    if (own) return own->byteGlyph(*target, ByteGlyph{penX, y, pixel, size, w, colorMap});
     const uint8_t* end = pixel + size;
     for (uint16_t r = 0; pixel != end; ++r) {
       const int16_t row = int16_t(uint16_t(y) + r);
@@ -41,10 +43,7 @@ void BmfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
         const uint8_t v = pixel[k];
         if (v == 0) continue;
         const int16_t column = int16_t(uint16_t(penX) + k);
-        if (plain)
-          target->Screen::PutPixel(column, row, colorMap[v]);
-        else
-          target->PutPixel(column, row, colorMap[v]);
+        target->PutPixel(column, row, colorMap[v]);
       }
       pixel += columns;
     }

@@ -23,6 +23,7 @@
 #include <bit>
 
 #include <glyf/fonts/font_record.h>
+#include <glyf/screen/engine/device_engine.h>
 
 namespace glyf {
 
@@ -64,15 +65,16 @@ void DpfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
   const GlyphData glyphs = ResolveGlyphs();
   const int32_t colour = colorMap[1];
   const uint8_t rows = cellHeight;
-  // A plain memory surface's own PutPixel, called directly (the same operation); every
-  // derived screen gets its override through the table.
-  const bool plain = target->IsPlainSurface();
+  // On a screen whose PutPixel is the library's own, the engine draws each cell clipped
+  // once; every other screen gets its PutPixel through the table, pixel by pixel.
+  const DeviceEngine* own = OwnDevice(*target);
   ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
     const uint32_t offset = glyphOffsets[code];
     const uint16_t w = charWidths[code];
     uint32_t left = glyphs.From(offset);  // glyph bytes that may still be read
     if (left == 0) return;
     const uint8_t* byte = glyphs.bytes + offset;
+    if (own) return own->bitGlyph(*target, BitGlyph{penX, y, byte, left, w, rows, uint8_t(colour)});
     for (uint16_t r = 0; r < rows; ++r) {
       const int16_t row = int16_t(uint16_t(y) + r);
       // Each row starts with a fresh byte and takes one byte per 8 columns.
@@ -85,10 +87,7 @@ void DpfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
         while (bits != 0) {
           const int bit = std::countl_zero(uint8_t(bits));
           const int16_t column = int16_t(uint16_t(penX) + k + bit);
-          if (plain)
-            target->Screen::PutPixel(column, row, colour);
-          else
-            target->PutPixel(column, row, colour);
+          target->PutPixel(column, row, colour);
           bits &= ~(0x80u >> bit);
         }
       }

@@ -1,3 +1,4 @@
+#include <glyf/screen/engine/device_engine.h>
 #include <glyf/screen/screen.h>
 #include <glyf/screen/shape_math.h>
 #include <glyf/screen/span_table.h>
@@ -38,12 +39,10 @@ void Screen::FillCircle(int16_t cx, int16_t cy, int16_t radius, int32_t colour) 
       d += 2 * x + 1;
     }
   }
-  const bool plain = IsPlainSurface();
+  if (const DeviceEngine* own = OwnDevice(*this))
+    return own->spans(*this, table, top, bottom, uint8_t(uint32_t(colour) & 0xFF));
   for (int32_t row = top; row <= bottom; ++row)
-    if (plain)
-      Screen::HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
-    else
-      HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
+    HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
 }
 
 }  // namespace glyf

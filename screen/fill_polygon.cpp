@@ -1,4 +1,5 @@
 #include <glyf/screen/clip_line.h>
+#include <glyf/screen/engine/device_engine.h>
 #include <glyf/screen/rasterize_edge.h>
 #include <glyf/screen/screen.h>
 #include <glyf/screen/span_table.h>
@@ -46,12 +47,10 @@ void Screen::FillPolygon(uint16_t count, const Point* points, int32_t colour) {
   }
 
   // Every row from top to bottom is crossed by an edge, so none keeps its inverted span.
-  const bool plain = IsPlainSurface();
+  if (const DeviceEngine* own = OwnDevice(*this))
+    return own->spans(*this, table, top, bottom, uint8_t(uint32_t(colour) & 0xFF));
   for (int32_t row = top; row <= bottom; ++row)
-    if (plain)
-      Screen::HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
-    else
-      HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
+    HLine(table[row].left, table[row].right, static_cast<int16_t>(row), colour);
 }
 
 }  // namespace glyf

@@ -41,6 +41,7 @@ inline bool InsideArea(const Screen& s, int32_t x, int32_t y) {
 }
 
 struct LineWalk {
+  LineWalk() = default;
   LineWalk(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
     const int32_t dx = int32_t(x2) - x1, dy = int32_t(y2) - y1;
     const int32_t adx = std::abs(dx), ady = std::abs(dy);
@@ -79,11 +80,11 @@ struct LineWalk {
       Walk(GridPoint{x1, y1}, YStep{yStep}, XStep{xStep}, plot);
   }
 
-  bool xMajor;           // |dx| > |dy|: x is the major axis
-  int32_t xStep, yStep;  // +-1 towards the second endpoint
-  int32_t steps;         // steps after the first pixel: the major extent
-  int32_t major2;        // twice the major extent
-  int32_t minor2;        // twice the minor extent
+  bool xMajor = false;           // |dx| > |dy|: x is the major axis
+  int32_t xStep = 1, yStep = 1;  // +-1 towards the second endpoint
+  int32_t steps = 0;             // steps after the first pixel: the major extent
+  int32_t major2 = 0;            // twice the major extent
+  int32_t minor2 = 0;            // twice the minor extent
 };
 
 }  // namespace glyf

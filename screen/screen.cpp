@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <glyf/screen/engine/device_engine.h>
 #include <glyf/screen/startup.h>
 
 namespace glyf {
@@ -19,7 +20,8 @@ Screen::Screen()
       kind(None),
       bitsPerPixel(0),
       selector(0),
-      baseOffset(0) {
+      baseOffset(0),
+      deviceEngine(&HostEngine) {
   std::memset(rows, 0, sizeof rows);
   (void)kStarted;
 }

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <typeinfo>
 
 #include <glyf/screen/large_block.h>
 
 namespace glyf {
+
+struct DeviceEngine;
 
 enum SurfaceKind : uint8_t {
   None = 0,       // no pixel memory; selector 0
@@ -89,11 +90,6 @@ class Screen {
   // The language's own destructor releases nothing: Destroy does, explicitly.
   virtual ~Screen() = default;
 
-  // True for a plain memory surface, whose device operations are the ones of this type: the
-  // filled shapes then call HLine directly (the same operation, without the indirect call);
-  // every derived screen still gets its own override.
-  bool IsPlainSurface() const { return typeid(*this) == typeid(Screen); }
-
   // Offset of pixel (x, y) within selector's memory (unsigned 32-bit sum).
   uint32_t PixelOffset(uint16_t x, uint16_t y) const { return baseOffset + rows[y] + x; }
 
@@ -119,6 +115,10 @@ class Screen {
     uint8_t* host = nullptr;  // host byte of offset first
   };
   mutable PixelCache pixelCache;
+
+  // Not one of the fields: how the library reaches this screen's pixels
+  // (screen/engine/device_engine.h); set by the constructors of the library's screen types.
+  const struct DeviceEngine* deviceEngine;
 };
 
 }  // namespace glyf

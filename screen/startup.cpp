@@ -13,7 +13,6 @@ namespace glyf {
 
 uint16_t SelA000 = 0xA000;
 SpanEntry* SpanTable = nullptr;
-VideoRowReader ReadVideoRowOf = nullptr;
 
 namespace {
 

@@ -7,8 +7,6 @@
 
 namespace glyf {
 
-class Screen;
-
 // Selector of the real-mode segment A000h (the VGA video window); the number A000h until
 // start-up replaces it.
 extern uint16_t SelA000;
@@ -18,11 +16,5 @@ extern uint16_t SelA000;
 // key routines. Running it again (a test on a fresh machine) renews SelA000 and the key
 // routines only.
 void LibraryStartup();
-
-// How a copy reads rows from a screen that draws through the banked video window: the
-// video screen installs its ReadVideoRow here (nullptr while no such screen exists).
-using VideoRowReader = void (*)(Screen& source, uint16_t x, uint16_t y, LargePtr dest,
-                                uint16_t count);
-extern VideoRowReader ReadVideoRowOf;
 
 }  // namespace glyf

@@ -37,6 +37,13 @@ struct StretchColumns {
     }
   }
 
+  // Samples columns done..done+n-1 of the chunk into out[0..n-1] (one piece of a row that
+  // a bank end splits); pixels outside are kept.
+  void SampleRange(const uint8_t* line, uint8_t* out, uint32_t done, uint32_t n) const {
+    for (uint32_t i = 0; i < n; ++i)
+      if (column[done + i] >= 0) out[i] = line[column[done + i]];
+  }
+
   int32_t column[kChunk];
   int32_t count = 0;
   bool allInside = true;

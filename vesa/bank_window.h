@@ -1,20 +1,24 @@
-// The bank window: how the banked operations reach video memory through the 64 KB window
-// at A000h.
+// The bank access: how the device operations reach video memory through the 64 KB window
+// at A000h. It offers the same calls as the host access (screen/engine/host_access.h), so
+// each device operation is written once over either (screen/engine/*_ops.h).
 //
 // The linear offset of pixel (x, y) is rows[y] + x; its bank is offset >> 16 and its place
 // in the window offset & FFFFh. Showing bank b in window w calls the window routine with
 // BX = w and DX = bankTable[b]. A WindowWriter (window A, cache writeBank) or WindowReader
 // (window readWindow, cache readBank) serves one operation: it moves the window only when
 // the bank needed differs from the cached one, resolves the window's host bytes once per
-// bank, and splits every run at the bank end it crosses (a run of one row never spans more
-// than two banks). A bank beyond bankTable is never shown, and nothing is moved there.
-// When window A is also the read window both caches describe it, so Finish sets the other
-// cache equal to the one the operation used.
+// bank, and hands out every run split at the bank ends it crosses (a run of one row never
+// spans more than two banks). A bank beyond bankTable is never shown, and nothing is moved
+// there. When window A is also the read window both caches describe it, so Finish sets the
+// other cache equal to the one the operation used (FinishPixel only when the window moved,
+// as the single-pixel operations do).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include <glyf/screen/line_walk.h>
 #include <glyf/screen/sprite.h>
 #include <glyf/screen/surface_memory.h>
 
@@ -29,6 +33,10 @@ bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank);
 
 class WindowWriter {
  public:
+  // Window bytes are good only until the window moves: nothing written is read back
+  // through a pointer handed out before.
+  static constexpr bool kBanked = true;
+
   explicit WindowWriter(VesaScreen& screen) : s_(screen) {}
   WindowWriter(const WindowWriter&) = delete;
   WindowWriter& operator=(const WindowWriter&) = delete;
@@ -43,29 +51,71 @@ class WindowWriter {
     uint8_t* w = Window(offset >> 16);
     return w ? w + (offset & 0xFFFF) : nullptr;
   }
-  void Fill(uint32_t offset, uint8_t value, uint32_t count) {
-    const uint32_t at = offset & 0xFFFF;
-    if (at + count > kWindowBytes) return FillSplit(offset, value, count);
-    if (uint8_t* w = Window(offset >> 16)) std::memset(w + at, value, count);
+
+  // Nothing to resolve ahead: each bank is resolved when first needed.
+  void Open(uint32_t, uint32_t) {}
+  // n bytes from offset at when they lie in one bank that can be shown, else nullptr.
+  uint8_t* Span(uint32_t at, uint32_t n) {
+    const uint32_t o = at & 0xFFFF;
+    if (o + n > kWindowBytes) return nullptr;
+    uint8_t* w = Window(at >> 16);
+    return w ? w + o : nullptr;
   }
-  void Copy(uint32_t offset, const uint8_t* from, uint32_t count) {
-    const uint32_t at = offset & 0xFFFF;
-    if (at + count > kWindowBytes) return CopySplit(offset, from, count);
-    if (uint8_t* w = Window(offset >> 16)) CopyRun(w + at, from, count);
+  // Calls piece(pointer, done, length) for each part of the run in one bank, in order;
+  // parts in banks that cannot be shown are left out.
+  template <class Piece>
+  void Pieces(uint32_t at, uint32_t n, Piece&& piece) {
+    uint32_t done = 0;
+    while (done < n) {
+      const uint32_t o = (at + done) & 0xFFFF;
+      const uint32_t length = std::min(n - done, kWindowBytes - o);
+      if (uint8_t* w = Window((at + done) >> 16)) piece(w + o, done, length);
+      done += length;
+    }
   }
+  void Fill(uint32_t at, uint8_t value, uint32_t n) {
+    const uint32_t o = at & 0xFFFF;
+    if (o + n > kWindowBytes) return FillSplit(at, value, n);
+    if (uint8_t* w = Window(at >> 16)) std::memset(w + o, value, n);
+  }
+  void Copy(uint32_t at, const uint8_t* from, uint32_t n) {
+    Pieces(at, n, [from](uint8_t* to, uint32_t done, uint32_t length) {
+      std::memmove(to, from + done, length);
+    });
+  }
+  void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) {
+    const uint32_t o = at & 0xFFFF;
+    if (o + n > kWindowBytes) return Copy(at, from, n);
+    if (uint8_t* w = Window(at >> 16)) CopyRun(w + o, from, n);
+  }
+  void Put(uint32_t at, uint8_t value) {
+    if (uint8_t* p = At(at)) *p = value;
+  }
+  // n pixels down a column from offset at, pitch bytes apart: every row whose pixel lies
+  // in the bank shown, then the next bank.
+  void Column(uint32_t at, uint32_t pitch, uint32_t n, uint8_t value);
+  // The walk of a line whose pixels all lie in the drawable area, from offset start: as
+  // many steps at a time as surely stay in the bank shown, without a test per pixel.
+  void Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, uint8_t value);
+
   void Finish() {
     if (s_.readWindow == 0) s_.readBank = s_.writeBank;
+  }
+  void FinishPixel() {
+    if (moved_ && s_.readWindow == 0) s_.readBank = s_.writeBank;
   }
 
  private:
   uint8_t* Move(uint32_t bank);
   void FillSplit(uint32_t offset, uint8_t value, uint32_t count);
-  void CopySplit(uint32_t offset, const uint8_t* from, uint32_t count);
   VesaScreen& s_;
+  bool moved_ = false;
 };
 
 class WindowReader {
  public:
+  static constexpr bool kBanked = true;
+
   explicit WindowReader(VesaScreen& screen) : s_(screen) {}
   WindowReader(const WindowReader&) = delete;
   WindowReader& operator=(const WindowReader&) = delete;
@@ -74,15 +124,32 @@ class WindowReader {
     if (int32_t(bank) == s_.readBank && s_.readWindowBytes_) return s_.readWindowBytes_;
     return Move(bank);
   }
+  void Open(uint32_t, uint32_t) {}
+  const uint8_t* Span(uint32_t at, uint32_t n) {
+    const uint32_t o = at & 0xFFFF;
+    if (o + n > kWindowBytes) return nullptr;
+    const uint8_t* w = Window(at >> 16);
+    return w ? w + o : nullptr;
+  }
+  // The byte at a linear offset; TransparentColour where the bank cannot be shown.
+  uint8_t Get(uint32_t at) {
+    const uint8_t* w = Window(at >> 16);
+    return w ? w[at & 0xFFFF] : uint8_t(TransparentColour);
+  }
   // Copies count bytes from a linear offset; bytes of a bank that cannot be shown read 0.
-  void Copy(uint32_t offset, uint8_t* to, uint32_t count);
+  void Read(uint32_t offset, uint8_t* to, uint32_t count);
+  void Copy(uint32_t offset, uint8_t* to, uint32_t count) { Read(offset, to, count); }
   void Finish() {
     if (s_.readWindow == 0) s_.writeBank = s_.readBank;
+  }
+  void FinishPixel() {
+    if (moved_ && s_.readWindow == 0) s_.writeBank = s_.readBank;
   }
 
  private:
   const uint8_t* Move(uint32_t bank);
   VesaScreen& s_;
+  bool moved_ = false;
 };
 
 }  // namespace glyf

@@ -4,7 +4,7 @@
 // are the library's own (one drawing operation runs at a time), so nothing is allocated.
 #include <algorithm>
 
-#include <glyf/vesa/bank_window.h>
+#include <glyf/vesa/device_access.h>
 
 namespace glyf {
 
@@ -27,24 +27,21 @@ void WriteRow(VesaScreen& s, uint32_t offset, const uint8_t* from, uint32_t coun
 
 }  // namespace
 
-void VesaScreen::FlipHorizontal() {
-  if (!Banked()) return Screen::FlipHorizontal();
-  const uint32_t n = uint32_t(maxX) + 1;
-  for (uint32_t y = 0; y <= maxY; ++y) {
-    ReadRow(*this, rows[y], rowA, n);
-    std::reverse(rowA, rowA + n);
-    WriteRow(*this, rows[y], rowA, n);
+void FlipBankedRows(VesaScreen& s, bool vertical) {
+  const uint32_t n = uint32_t(s.maxX) + 1;
+  if (!vertical) {
+    for (uint32_t y = 0; y <= s.maxY; ++y) {
+      ReadRow(s, s.rows[y], rowA, n);
+      std::reverse(rowA, rowA + n);
+      WriteRow(s, s.rows[y], rowA, n);
+    }
+    return;
   }
-}
-
-void VesaScreen::FlipVertical() {
-  if (!Banked()) return Screen::FlipVertical();
-  const uint32_t n = uint32_t(maxX) + 1;
-  for (uint32_t i = 0, j = maxY; i < j; ++i, --j) {
-    ReadRow(*this, rows[i], rowA, n);
-    ReadRow(*this, rows[j], rowB, n);
-    WriteRow(*this, rows[i], rowB, n);
-    WriteRow(*this, rows[j], rowA, n);
+  for (uint32_t i = 0, j = s.maxY; i < j; ++i, --j) {
+    ReadRow(s, s.rows[i], rowA, n);
+    ReadRow(s, s.rows[j], rowB, n);
+    WriteRow(s, s.rows[i], rowB, n);
+    WriteRow(s, s.rows[j], rowA, n);
   }
 }
 

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include <glyf/platform/runtime.h>
+#include <glyf/screen/engine/device_engine.h>
 #include <glyf/screen/startup.h>
+#include <glyf/vesa/device_access.h>
 
 namespace glyf {
 
@@ -13,20 +15,6 @@ bool ForceBiosWindow = false;
 struct RealModeRegisters RealModeRegisters = {};
 
 namespace {
-
-// How the copies of the Screen versions read rows from a banked video screen. A view of
-// the window (a plain Screen with SelA000) is read in place when the window holds it.
-void ReadRowOfVideoScreen(Screen& source, uint16_t x, uint16_t y, LargePtr dest, uint16_t count) {
-  if (auto* video = dynamic_cast<VesaScreen*>(&source)) {
-    video->ReadVideoRow(x, y, dest, count);
-    return;
-  }
-  if (count == 0 || y >= Screen::kRows) return;
-  const uint64_t first = uint64_t(source.baseOffset) + source.rows[y] + x;
-  if (first + count - 1 > SegmentLimit(source.selector)) return;
-  std::memmove(WriteBytes(dest.selector, dest.offset, count),
-               ReadBytes(source.selector, uint32_t(first), count), count);
-}
 
 FarPtr AllocBlock(uint32_t size) {
   ConventionalBlock block = AllocConventional(size);
@@ -50,7 +38,7 @@ VesaScreen::VesaScreen()
   windowSelector = AllocSelector();
   modeInfo = AllocBlock(514);
   controllerInfo = AllocBlock(512);
-  ReadVideoRowOf = ReadRowOfVideoScreen;
+  deviceEngine = &VesaEngine;
 }
 
 void VesaScreen::Destroy() {

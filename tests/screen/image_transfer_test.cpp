@@ -102,29 +102,25 @@ TEST_F(ImageTransferTest, CopyScreenCopiesTheCommonTopLeftArea) {
   EXPECT_TRUE(g.GuardsIntact());
 }
 
-// A banked video source is read through the installed row reader, or not at all.
-Screen* lastSource = nullptr;
-void FakeRowReader(Screen& source, uint16_t x, uint16_t y, LargePtr dest, uint16_t count) {
-  lastSource = &source;
-  for (uint16_t i = 0; i < count; ++i)
-    test::WriteBlock(dest.selector, dest.offset + i, Bytes{uint8_t(x + i + 10 * y)});
-}
-
-TEST_F(ImageTransferTest, VideoWindowSourcesGoThroughTheRowReader) {
+// A source that draws through the video window is read through its own access, row by
+// row: rows the window's selector reaches are read in place, rows past its limit not at all.
+TEST_F(ImageTransferTest, VideoWindowSourcesAreReadRowByRow) {
   Screen video;
   video.selector = SelA000;
   video.kind = Foreign;
+  video.width = 640;
   video.maxX = 639;
   video.maxY = 479;
+  for (uint32_t y = 0; y < 480; ++y)
+    video.rows[y] = y * 640;
+  test::WriteBlock(SelA000, 2 * 640 + 5, Bytes{25, 26});
+  test::WriteBlock(SelA000, 3 * 640 + 5, Bytes{35, 36});
   auto dest = MakeSurface(4, 3);
-  ReadVideoRowOf = nullptr;
-  dest->CopyScreen(video);
-  EXPECT_EQ(Pixels(*dest, 0, 0, 3, 2), Bytes(12, 0));
-  ReadVideoRowOf = FakeRowReader;
   dest->CopyRect(1, 1, video, 5, 2, 6, 3);
-  ReadVideoRowOf = nullptr;
-  EXPECT_EQ(lastSource, &video);
   EXPECT_EQ(Pixels(*dest, 0, 1, 3, 2), Bytes({0, 25, 26, 0, 0, 35, 36, 0}));
+  // Row 103 starts past the window's 64 KB: nothing of it is copied.
+  dest->CopyRect(0, 0, video, 0, 103, 3, 103);
+  EXPECT_EQ(Pixels(*dest, 0, 0, 3, 0), Bytes(4, 0));
 }
 
 TEST_F(ImageTransferTest, StretchRectDoublesEachPixel) {

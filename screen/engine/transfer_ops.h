@@ -1,0 +1,209 @@
+// The image, sprite and copy device operations over an access (screen/engine/host_access.h
+// or the bank window of VesaScreen): the plans of screen/transfer_plans.h decide what is
+// touched, the access how it is reached.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include <glyf/screen/engine/device_clip.h>
+#include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/engine/fill_bytes.h>
+#include <glyf/screen/sprite.h>
+#include <glyf/screen/stretch_columns.h>
+
+namespace glyf {
+
+template <class R>
+void ReadImage(const Screen& s, R& r, int16_t x1, int16_t y1, int16_t x2, int16_t y2,
+               LargePtr image) {
+  ImageCapture plan;
+  if (!PlanGetImage(s, x1, y1, x2, y2, image, plan)) return;
+  const uint32_t w = plan.w, inWidth = plan.inWidth;
+  if (plan.inRows > 0)
+    r.Open(RowOffset(s, plan.left, plan.top),
+           RowOffset(s, uint16_t(plan.left + inWidth - 1), uint16_t(plan.top + plan.inRows - 1)));
+  uint8_t* out = plan.out;
+  for (uint32_t row = 0; row < plan.h; ++row, out += w) {
+    if (row < plan.inRows) {
+      r.Read(RowOffset(s, plan.left, uint16_t(plan.top + row)), out, inWidth);
+      if (inWidth < w) std::memset(out + inWidth, TransparentColour, w - inWidth);
+    } else {
+      std::memset(out, TransparentColour, w);
+    }
+  }
+  r.Finish();
+}
+
+template <class W>
+void DrawImage(const Screen& s, W& w, int16_t x, int16_t y, LargePtr image) {
+  ImagePlacement plan;
+  if (!PlanPutImage(s, x, y, image, plan)) return;
+  w.Open(RowOffset(s, plan.left, plan.top), RowOffset(s, plan.right, plan.bottom));
+  const uint8_t* from = plan.pixels;
+  const uint32_t iw = plan.w;
+  if (plan.count == iw && s.width == iw && plan.lastRow < plan.fullRows) {
+    // Whole rows without gaps on both sides: one run.
+    w.Copy(RowOffset(s, plan.left, plan.top), from + size_t(plan.firstRow) * iw,
+           iw * (plan.lastRow - plan.firstRow + 1));
+  } else {
+    for (uint32_t row = plan.firstRow; row <= plan.lastRow; ++row) {
+      const uint32_t n = plan.RowPixels(row);
+      if (n == 0) break;  // the partial row, with nothing left to draw
+      w.Copy(RowOffset(s, plan.left, uint16_t(int32_t(y) + int32_t(row))),
+             from + size_t(row) * iw + plan.skipCols, n);
+    }
+  }
+  w.Finish();
+}
+
+template <class W>
+void DrawSprite(const Screen& s, W& w, int16_t x, int16_t y, LargePtr sprite) {
+  if (sprite.IsNull()) return;
+  const SpriteBytes bytes(sprite);
+  SpriteRows plan;
+  if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
+  const SpriteColumns visible(x, s.maxX);
+  const int32_t first = plan.first, last = plan.last;
+  const uint16_t top = uint16_t(y + first), bottom = uint16_t(y + last - 1);
+  w.Open(RowOffset(s, 0, top), RowOffset(s, s.maxX, bottom));
+  // The visible columns of every row, max(x, 0) to maxX, counted from the sprite's column 0.
+  const int32_t from0 = visible.from, to0 = visible.to;
+  const uint32_t visibleCount = uint32_t(to0 - from0 + 1);
+  const uint32_t pitch = s.width;
+  uint32_t line = s.rows[top];  // surface column 0 of the row
+  uint32_t at = plan.at;
+  for (int32_t row = first; row < last; ++row, line += pitch) {
+    SpriteRowRuns runs(bytes, at);
+    SpriteRun run;
+    const uint32_t start = line + uint32_t(x + from0);
+    // The row's visible part through one pointer when the access gives one (a bank end
+    // may cross it); otherwise each run goes through the access.
+    uint8_t* const p = w.Span(start, visibleCount);
+    while (runs.Next(run)) {
+      int32_t a = run.column, b = run.column + run.length - 1;
+      if (a < from0 || b > to0) {
+        if (b < from0 || a > to0) continue;
+        if (a < from0) a = from0;
+        if (b > to0) b = to0;
+      }
+      const uint8_t* pixels = run.pixels + (a - run.column);
+      if (p)
+        CopyRun(p + (a - from0), pixels, uint32_t(b - a + 1));
+      else
+        w.CopyShort(start + uint32_t(a - from0), pixels, uint32_t(b - a + 1));
+    }
+    if (runs.truncated()) break;
+    at = runs.end();
+  }
+  w.Finish();
+}
+
+// Rows of a copy read from a source through the source's own access: one host pointer when
+// plain offsets reach the whole rectangle, else row by row through the source's engine.
+class SourceRows {
+ public:
+  SourceRows(Screen& source, const CopyPlan& plan);
+  // Row i of the rectangle, w bytes, when Whole().
+  const uint8_t* Row(int32_t i) const {
+    return host_ ? host_ + size_t(i) * source_.width : nullptr;
+  }
+  // Reads row i into to (w bytes); false when that row cannot be read.
+  bool Into(int32_t i, uint8_t* to) const;
+  bool Whole() const { return host_ != nullptr; }
+
+ private:
+  Screen& source_;
+  const CopyPlan& plan_;
+  const uint8_t* host_ = nullptr;
+};
+
+// A buffer of one row (65535 bytes) for copies row by row; one drawing operation runs at a
+// time, so the library's one buffer serves them all.
+uint8_t* CopyRowBuffer();
+
+template <class W>
+void CopyRowsInto(const Screen& target, W& w, Screen& source, const CopyPlan& plan) {
+  const uint32_t n = uint32_t(plan.w);
+  const uint32_t first = RowOffset(target, uint16_t(plan.dx), uint16_t(plan.dy));
+  w.Open(first, RowOffset(target, uint16_t(plan.dx + plan.w - 1), uint16_t(plan.dy + plan.h - 1)));
+  const SourceRows rows(source, plan);
+  if (rows.Whole()) {
+    if (source.width == n && target.width == n) {
+      w.Copy(first, rows.Row(0), n * uint32_t(plan.h));  // rows without gaps: one copy
+    } else {
+      // Rows in ascending order, each moved whole, as MoveLarge moves them.
+      for (int32_t i = 0; i < plan.h; ++i)
+        w.Copy(RowOffset(target, uint16_t(plan.dx), uint16_t(plan.dy + i)), rows.Row(i), n);
+    }
+  } else {
+    // Row by row through the source's access, each row by way of a buffer.
+    uint8_t* const buffer = CopyRowBuffer();
+    for (int32_t i = 0; i < plan.h; ++i)
+      if (rows.Into(i, buffer))
+        w.Copy(RowOffset(target, uint16_t(plan.dx), uint16_t(plan.dy + i)), buffer, n);
+  }
+  w.Finish();
+}
+
+// StretchRect over an access. A destination row that samples the same source row as the
+// one before is a copy of it, when the source cannot share memory with the destination.
+template <class W>
+void DrawStretch(const Screen& s, W& w, const Screen& source, const StretchPlan& plan) {
+  // The plan's values as locals, which the pixel loops keep in registers.
+  const int32_t left = plan.left, top = plan.top, right = plan.right, bottom = plan.bottom;
+  const int32_t firstX = plan.sx1, xStep = plan.xStep, yStep = plan.yStep;
+  const uint8_t* from = plan.source;
+  const int32_t sourceMaxX = source.maxX, sourceMaxY = source.maxY;
+  const int32_t columns = right - left + 1;
+  const uint32_t first = RowOffset(s, uint16_t(left), uint16_t(top));
+  w.Open(first, RowOffset(s, uint16_t(right), uint16_t(bottom)));
+  bool disjoint;
+  if constexpr (W::kBanked) {
+    disjoint = source.kind == OwnBuffer;  // a block of its own is never the window
+  } else {
+    const uint8_t* to = w.Span(first, 1);
+    const size_t sourceSpan = size_t(source.rows[source.maxY] - source.rows[0]) + source.maxX + 1;
+    const size_t destSpan = size_t(s.rows[bottom] - s.rows[top]) + size_t(columns);
+    disjoint = to + destSpan <= from || from + sourceSpan <= to;
+  }
+  StretchColumns table;
+  uint8_t buffer[StretchColumns::kChunk];
+  for (int32_t chunk = 0; chunk < columns; chunk += StretchColumns::kChunk) {
+    const int32_t n =
+        columns - chunk < StretchColumns::kChunk ? columns - chunk : StretchColumns::kChunk;
+    table.Fill(firstX, xStep, chunk, n, sourceMaxX);
+    const bool reuse = table.allInside && disjoint;
+    int32_t previous = -1;  // source row of the last row drawn
+    const uint8_t* previousOut = nullptr;
+    uint32_t rowSum = uint32_t(plan.sy1) << 16;
+    for (int32_t j = 0; j <= bottom - top; ++j, rowSum += uint32_t(yStep)) {
+      const int32_t sy = int32_t(rowSum) >> 16;
+      if (sy < 0 || sy > sourceMaxY) continue;
+      const uint32_t at = RowOffset(s, uint16_t(left + chunk), uint16_t(top + j));
+      const uint8_t* line = from + (source.rows[sy] - source.rows[0]);
+      if (reuse) {
+        if constexpr (W::kBanked) {
+          // Window bytes do not outlast a move: the row is sampled into a buffer.
+          if (sy != previous) table.Sample(line, buffer);
+          w.Copy(at, buffer, uint32_t(n));
+        } else {
+          uint8_t* out = w.Span(at, uint32_t(n));
+          if (sy == previous)
+            std::memcpy(out, previousOut, size_t(n));
+          else
+            table.Sample(line, out);
+          previousOut = out;
+        }
+        previous = sy;
+        continue;
+      }
+      w.Pieces(at, uint32_t(n), [&](uint8_t* out, uint32_t done, uint32_t length) {
+        table.SampleRange(line, out, done, length);
+      });
+    }
+  }
+  w.Finish();
+}
+
+}  // namespace glyf
