@@ -1,11 +1,13 @@
 # The public headers: every header of the library's layers (GLYF_LIBRARY_LAYERS, those
 # that exist), the generated glyf/version.h, and the generated umbrella glyf/glyf.h that
-# includes all of them. The emulated PC's headers (machine/) are not public.
+# includes all of them. The emulated PC's headers (machine/) are not public, nor the device
+# engine's (the engine/ folders of the layers), which only the library's own sources use.
 
 set(GLYF_PUBLIC_HEADERS)
 foreach(layer IN LISTS GLYF_LIBRARY_LAYERS)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
        ${PROJECT_SOURCE_DIR}/${layer}/*.h)
+  list(FILTER found EXCLUDE REGEX "/engine/")
   list(SORT found)
   list(APPEND GLYF_PUBLIC_HEADERS ${found})
 endforeach()

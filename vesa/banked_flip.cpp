@@ -4,7 +4,7 @@
 // are the library's own (one drawing operation runs at a time), so nothing is allocated.
 #include <algorithm>
 
-#include <glyf/vesa/device_access.h>
+#include <glyf/vesa/engine/device_access.h>
 
 namespace glyf {
 

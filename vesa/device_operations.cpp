@@ -1,6 +1,6 @@
 // VesaScreen's device operations: each is the engine's operation (screen/engine/*_ops.h),
 // the same code as the Screen version's, over the access OnWriter or OnReader chooses
-// (vesa/device_access.h): the bank window while the screen draws through it, else the host
+// (vesa/engine/device_access.h): the bank window while the screen draws through it, else the host
 // access exactly as the Screen version uses it. The rules in which banked video memory
 // differs are parameters: Clear fills whole 64 KB banks; CopyRect takes its right and
 // bottom ends as 16-bit sums and reads no source row beyond the row table; a source that
@@ -17,7 +17,7 @@
 #include <glyf/screen/engine/shape_ops.h>
 #include <glyf/screen/engine/transfer_ops.h>
 #include <glyf/screen/startup.h>
-#include <glyf/vesa/device_access.h>
+#include <glyf/vesa/engine/device_access.h>
 
 namespace glyf {
 

@@ -6,7 +6,7 @@
 #include <glyf/platform/runtime.h>
 #include <glyf/screen/engine/device_engine.h>
 #include <glyf/screen/startup.h>
-#include <glyf/vesa/device_access.h>
+#include <glyf/vesa/engine/device_access.h>
 
 namespace glyf {
 
