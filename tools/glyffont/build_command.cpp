@@ -19,6 +19,7 @@ const std::vector<OptionSpec> kBuildOptions = {
     {"levels", true},  {"shadow", false},  {"outline", false}, {"edge-colour", true},
     {"style", true},   {"colour", true},   {"depth", true},    {"cell", true},
     {"first", true},   {"count", true},    {"align", true},    {"quiet", false},
+    {"rom", true},
 };
 
 // "253,254,255" to palette indices.
@@ -156,9 +157,12 @@ int BuildCommand(int argc, char** argv) {
   Arguments a;
   std::string error, output;
   BuildOptions o;
-  if (!a.Parse(argc, argv, 2, kBuildOptions, error) || !ReadOptions(a, o, output, error)) {
+  CellSourceOptions cellOptions;
+  if (!a.Parse(argc, argv, 2, kBuildOptions, error) || !ReadOptions(a, o, output, error) ||
+      !ReadCellSourceOptions(a, cellOptions, error)) {
     return Fail(error);
   }
+  if (IsCellSource(o.sources[0], cellOptions)) return BuildCellCommand(a, o, cellOptions, output);
   BuiltFont font;
   FontImage image;
   if (!BuildGlyphs(o, font, error) || !MakeFontImage(font, image, error) ||
@@ -184,7 +188,11 @@ int BuildCommand(int argc, char** argv) {
 int SourceCommand(int argc, char** argv) {
   Arguments a;
   std::string error;
-  if (!a.Parse(argc, argv, 2, {{"size", true}, {"charset", true}}, error)) return Fail(error);
+  CellSourceOptions cellOptions;
+  if (!a.Parse(argc, argv, 2, {{"size", true}, {"charset", true}, {"rom", true}}, error) ||
+      !ReadCellSourceOptions(a, cellOptions, error)) {
+    return Fail(error);
+  }
   if (a.positional().size() != 1) return Fail("source needs one source font");
   long size = 0;
   if (!a.Number("size", 1, 255, size, error)) return Fail(error);
@@ -194,6 +202,8 @@ int SourceCommand(int argc, char** argv) {
     if (!cs) return Fail("unknown character set '" + *c + "' (cp437, latin1 or ascii)");
     charset = *cs;
   }
+  if (IsCellSource(a.positional()[0], cellOptions))
+    return CellSourceCommand(a.positional()[0], cellOptions, charset);
   std::unique_ptr<SourceFont> f = SourceFont::Open(a.positional()[0], int(size), error);
   if (!f) return Fail(error);
   std::printf("font: %s\n", f->FamilyName().c_str());

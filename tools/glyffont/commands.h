@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/glyffont/arguments.h"
+#include "tools/glyffont/cell_source.h"
 #include "tools/glyffont/font_builder.h"
 
 namespace glyffont {
@@ -14,6 +15,13 @@ int InfoCommand(int argc, char** argv);    // glyffont info FILE ...
 int RenderCommand(int argc, char** argv);  // glyffont render FILE --text ...
 int GridCommand(int argc, char** argv);    // glyffont grid FILE ...
 int SourceCommand(int argc, char** argv);  // glyffont source SOURCE ...
+
+// Bitmap sources: --rom WxH and --sheet CxR read; build and source for such a source.
+bool ReadCellSourceOptions(const Arguments& a, CellSourceOptions& options, std::string& error);
+int BuildCellCommand(const Arguments& a, const BuildOptions& o,
+                     const CellSourceOptions& cellOptions, const std::string& output);
+int CellSourceCommand(const std::string& path, const CellSourceOptions& cellOptions,
+                      Charset charset);
 
 // The format asked for with --format, else the one the file tells; false with a reason.
 bool ChooseFormat(const Arguments& a, const std::string& path, uint32_t position,

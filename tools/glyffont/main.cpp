@@ -1,6 +1,7 @@
 // glyffont: the project's font tool. It builds BLF, BMF and DPF font files from TrueType,
-// OpenType, PCF and BDF fonts, tells what a font file holds and what is wrong with it, and
-// draws text or the whole set of 256 codes to PNG pictures with the library's own fonts.
+// OpenType, PCF, BDF and Windows FON fonts, console fonts and ROM dumps, tells what a font file
+// holds and what is wrong with it, and draws text or the whole set of 256 codes to PNG pictures
+// with the library's own fonts.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,7 +30,13 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
 
   glyffont build SOURCE --size PX -o FILE [options]
       Makes a BLF, BMF or DPF font (by FILE's extension or --format) from a TrueType,
-      OpenType, PCF or BDF font (.pcf.gz too), for the 256 codes of a character set.
+      OpenType, PCF or BDF font (.pcf.gz too) or a Windows .fon (all through FreeType),
+      for the 256 codes of a character set. Bitmap sources, whose cells are taken pixel
+      for pixel (no --size needed; BLF ink in the highest level, BMF ink in --colour):
+        a PSF1 or PSF2 console font (.psf.gz too), placed by its Unicode table (without
+        one, glyph i at code i); a raw ROM dump of 2048, 3584 or 4096 bytes (8 x 8,
+        8 x 14, 8 x 16 cells)
+        --rom WxH              read SOURCE as a raw dump of WxH cells
         --format blf|bmf|dpf   the kind of font to write
         --size PX              pixels per em; for a bitmap font the height of a strike
         --charset SET          cp437 (default: the PC set with box drawing and blocks,
@@ -80,8 +87,9 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
         --scale N              magnify each pixel N times (default 1)
         --no-lines             grid: no lines between the cells
 
-  glyffont source SOURCE [--size PX] [--charset SET]
-      What a source font offers: family, strikes, metrics, codes of the set it covers.
+  glyffont source SOURCE [--size PX] [--charset SET] [--rom WxH]
+      What a source font offers: family, strikes, metrics, codes of the set it covers
+      (a bitmap source: its kind, cell, glyphs and Unicode table).
 
   glyffont --help
 )";
