@@ -7,6 +7,7 @@
 #include <glyf/machine/pc.h>
 #include <glyf/screen/large_block.h>
 #include <glyf/screen/startup.h>
+#include "bench_machine.h"
 
 namespace glyf {
 namespace {
@@ -14,8 +15,7 @@ namespace {
 constexpr int32_t kBytes = 1 << 20;
 
 void BM_FillLarge1MB(benchmark::State& state) {
-  machine::Reset();
-  LibraryStartup();
+  bench::StartMachine();
   uint16_t block = 0;
   AllocLarge(block, kBytes);
   for (auto _ : state) {
@@ -38,8 +38,7 @@ void BM_Memset1MB(benchmark::State& state) {
 BENCHMARK(BM_Memset1MB);
 
 void BM_MoveLarge1MB(benchmark::State& state) {
-  machine::Reset();
-  LibraryStartup();
+  bench::StartMachine();
   uint16_t from = 0, to = 0;
   AllocLarge(from, kBytes);
   AllocLarge(to, kBytes);

@@ -7,6 +7,7 @@
 #include <glyf/machine/pc.h>
 #include <glyf/screen/screen.h>
 #include <glyf/screen/startup.h>
+#include "bench_machine.h"
 
 namespace glyf {
 namespace {
@@ -15,8 +16,7 @@ namespace {
 class Surface {
  public:
   Surface() {
-    machine::Reset();
-    LibraryStartup();
+    bench::StartMachine();
     screen_.AllocBuffer(640, 480);
   }
   ~Surface() { screen_.Destroy(); }

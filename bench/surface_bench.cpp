@@ -9,6 +9,7 @@
 #include <glyf/platform/runtime.h>
 #include <glyf/screen/screen.h>
 #include <glyf/screen/startup.h>
+#include "bench_machine.h"
 
 namespace glyf {
 namespace {
@@ -20,8 +21,7 @@ constexpr int64_t kBytes = int64_t(kW) * kH;
 class Surfaces {
  public:
   explicit Surfaces(int count = 1) : screens_(count) {
-    machine::Reset();
-    LibraryStartup();
+    bench::StartMachine();
     for (Screen& s : screens_) {
       s.AllocBuffer(kW, kH);
       uint8_t* p = WriteBytes(s.selector, 0, uint32_t(kBytes));

@@ -11,6 +11,7 @@
 #include <glyf/screen/large_block.h>
 #include <glyf/screen/startup.h>
 #include <glyf/vesa/vesa_screen.h>
+#include "bench_machine.h"
 
 namespace glyf {
 namespace {
@@ -21,8 +22,7 @@ constexpr uint16_t kW = 800, kH = 600;
 class VideoScreen {
  public:
   explicit VideoScreen(bool banked) {
-    machine::Reset();
-    LibraryStartup();
+    bench::StartMachine();
     screen_ = std::make_unique<VesaScreen>();  // on the new machine
     DisableLinearBuffer = banked;
     screen_->ApplyMode(0x103);

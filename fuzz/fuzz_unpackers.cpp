@@ -277,7 +277,7 @@ void Pack(uint8_t op, const DataBlock& source, const Bytes& input, uint32_t leng
     Finding("a packed stream decodes to other bytes than its source");
   if (!tight && back.out.size() != packedFrom.size())
     Finding("a packed stream with room for all of it gives less than its source back");
-  if (tight && back.out.size() < packedFrom.size() && packedSize + 5 <= room)
+  if (tight && back.out.size() < packedFrom.size() && uint32_t(packedSize) + 5 <= room)
     Finding("a packer stopped with room left for another item");
 
   // The library's own unpacker gives the source back too, reading exactly the stream.

@@ -65,8 +65,9 @@ constexpr NineTexts JustifiedTexts(const char* centred) {
                     {2, 0, "Right bottom justification"}}};
 }
 
-// The two credit lines of the bitmap-font demos: a year, then the font's authors.
+// The two credit lines of the bitmap-font demos: a year, then the fonts' authors (VORN and
+// VORN3D come from DejaVu, VORNMC from the Adobe and DEC 75 dpi bitmaps).
 constexpr const char* kCreditYear = "Shaded by glyffont in 2026";
-constexpr const char* kCreditAuthor = "Glyphs: DejaVu fonts team";
+constexpr const char* kCreditAuthor = "Glyphs: DejaVu, Adobe, DEC";
 
 }  // namespace glyf::demo

@@ -13,7 +13,7 @@ using namespace glyf::demo;
 
 namespace {
 
-constexpr const char* kMakerLine = "Made by the glyf project: see its README.md";
+constexpr const char* kMakerLine = "glyf project: see README.md";
 
 // The screen of this program, holding a DPF font and a BLF font.
 class DemoScreen : public VesaScreen {

@@ -5,6 +5,7 @@
 #include <glyf/fonts/bmf_font.h>
 #include "demo_expectations.h"
 #include "demo_runner.h"
+#include "demos/common/demo_support.h"
 #include "support/machine_test.h"
 
 namespace glyf::test {
@@ -68,11 +69,19 @@ TEST_F(BitmapFontDemoTest, Glyfdem3ShowsThreeCentredLinesAndThreeColourSets) {
   UseColourSet(font, 1);
   font.DrawText(400, 200, "'Vorn' proportional");
   UseColourSet(font, 2);
-  font.DrawText(450, int16_t(200 + t), "Shaded by glyffont in 2026");
+  font.DrawText(450, int16_t(200 + t), demo::kCreditYear);
   UseColourSet(font, 3);
-  font.DrawText(430, int16_t(200 + 2 * t), "Glyphs: DejaVu fonts team");
+  font.DrawText(430, int16_t(200 + 2 * t), demo::kCreditAuthor);
   std::string first;
-  EXPECT_EQ(Differences(frame, expected, &first), 0) << first;
+  EXPECT_EQ(Differences(frame, expected, "glyfdem3", &first), 0) << first;
+
+  ExpectLinesApart({{lines[0], Centred(font, rows[0], lines[0])},
+                    {lines[1], Centred(font, rows[1], lines[1])},
+                    {lines[2], Centred(font, rows[2], lines[2])},
+                    {"name", At(font, 400, 200, "'Vorn' proportional")},
+                    {"year", At(font, 450, 200 + t, demo::kCreditYear)},
+                    {"author", At(font, 430, 200 + 2 * t, demo::kCreditAuthor)}},
+                   800, 600);
 }
 
 TEST_F(BitmapFontDemoTest, Glyfdem4DrawsTheOneColourFontInIndex15) {
@@ -104,11 +113,19 @@ TEST_F(BitmapFontDemoTest, Glyfdem4DrawsTheOneColourFontInIndex15) {
   b.DrawCentered(int16_t(400 + tA + tB + 10), "Multi-coloured text in a different colour");
   UseColourSet(b, 1);
   b.DrawText(300, 200, "'Vorn-3d' & 'Vorn-Micro' proportional");
-  a.DrawText(450, 220, "Shaded by glyffont in 2026");
+  a.DrawText(450, 220, demo::kCreditYear);
   UseColourSet(b, 3);
-  b.DrawText(430, 230, "Glyphs: DejaVu fonts team");
+  b.DrawText(430, 230, demo::kCreditAuthor);
   std::string first;
-  EXPECT_EQ(Differences(frame, expected, &first), 0) << first;
+  EXPECT_EQ(Differences(frame, expected, "glyfdem4", &first), 0) << first;
+
+  ExpectLinesApart({{"one font", one},
+                    {"another font", another},
+                    {"multi-coloured", shaded},
+                    {"names", At(b, 300, 200, "'Vorn-3d' & 'Vorn-Micro' proportional")},
+                    {"year", At(a, 450, 220, demo::kCreditYear)},
+                    {"author", At(b, 430, 230, demo::kCreditAuthor)}},
+                   800, 600);
 }
 
 }  // namespace

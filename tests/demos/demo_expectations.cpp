@@ -1,6 +1,9 @@
 #include "demo_expectations.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include <glyf/platform/runtime.h>
 
@@ -21,7 +24,8 @@ std::vector<uint8_t> PixelsOf(Screen& surface) {
   return pixels;
 }
 
-int Differences(const IndexedImage& frame, Screen& surface, std::string* first) {
+int Differences(const IndexedImage& frame, Screen& surface, const std::string& name,
+                std::string* first) {
   if (frame.width != surface.maxX + 1 || frame.height != surface.maxY + 1) {
     if (first) *first = "frame size differs";
     return -1;
@@ -35,7 +39,40 @@ int Differences(const IndexedImage& frame, Screen& surface, std::string* first) 
                std::to_string(i / frame.width) + "): " + std::to_string(frame.pixels[i]) +
                " instead of " + std::to_string(want[i]);
   }
+  if (count > 0) {
+    IndexedImage expected = frame;
+    expected.pixels = want;
+    const std::string actualPath = name + "-ACTUAL.png", expectedPath = name + "-EXPECTED.png";
+    const bool written =
+        WriteIndexedPng(actualPath, frame) && WriteIndexedPng(expectedPath, expected);
+    if (first) {
+      const std::string folder = std::filesystem::current_path().string() + "/";
+      *first += written ? "; pictures: " + folder + actualPath + " and " + folder + expectedPath
+                        : "; the pictures could not be written";
+    }
+  }
   return count;
+}
+
+Box TextBox(Font& font, int x, int y, const ByteString& text) {
+  return Box{x, y, font.TextWidth(text), font.TextHeight(text)};
+}
+
+void ExpectLinesApart(const std::vector<PlacedLine>& lines, int width, int height) {
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Box& a = lines[i].box;
+    EXPECT_TRUE(a.x >= 0 && a.y >= 0 && a.x + a.w <= width && a.y + a.h <= height)
+        << lines[i].name << ": columns " << a.x << ".." << a.x + a.w - 1 << ", rows " << a.y << ".."
+        << a.y + a.h - 1 << " leave the " << width << " x " << height << " screen";
+    for (size_t j = i + 1; j < lines.size(); ++j) {
+      const Box& b = lines[j].box;
+      const bool apart =
+          a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y;
+      EXPECT_TRUE(apart) << lines[i].name << " (" << a.x << "," << a.y << " " << a.w << "x" << a.h
+                         << ") and " << lines[j].name << " (" << b.x << "," << b.y << " " << b.w
+                         << "x" << b.h << ") overlap";
+    }
+  }
 }
 
 int InkInside(const IndexedImage& frame, const Box& b) {

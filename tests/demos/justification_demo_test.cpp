@@ -54,20 +54,23 @@ TEST_F(JustificationDemoTest, Glyfdem1PutsNineTextsInTheirRegions) {
   BlfFont font(expected);
   ASSERT_TRUE(font.Load((RunFolder() + "/WC2.BLF").c_str()));
   std::vector<Box> boxes;
+  std::vector<PlacedLine> lines;
   for (const Justified& j : kNine) {
     SCOPED_TRACE(j.text);
     Box b = JustifiedBox(font, 639, 479, j.h, j.v, j.text);
     EXPECT_GT(InkInside(frame, b), 0);
     EXPECT_TRUE(InkColoursWithin(frame, b, 252, 255));
     boxes.push_back(b);
+    lines.push_back({j.text, b});
     font.DrawJustified(j.h, j.v, j.text);
   }
+  ExpectLinesApart(lines, 640, 480);
   EXPECT_EQ(InkOutside(frame, boxes), 0);
   // Right and bottom justification leave the last column and row free.
   EXPECT_EQ(InkInside(frame, Box{639, 0, 1, 480}), 0);
   EXPECT_EQ(InkInside(frame, Box{0, 479, 640, 1}), 0);
   std::string first;
-  EXPECT_EQ(Differences(frame, expected, &first), 0) << first;
+  EXPECT_EQ(Differences(frame, expected, "glyfdem1", &first), 0) << first;
 }
 
 TEST_F(JustificationDemoTest, Glyfdem1WithoutItsFontShowsABlankScreen) {
@@ -111,11 +114,15 @@ TEST_F(JustificationDemoTest, Glyfdem2DrawsFixedCentredAndJustifiedTexts) {
     boxes.push_back(JustifiedBox(font, 799, 599, j.h, j.v, j.text));
     font.DrawJustified(j.h, j.v, j.text);
   }
-  for (const Box& b : boxes)
+  std::vector<PlacedLine> lines;
+  for (const Box& b : boxes) {
     EXPECT_GT(InkInside(frame, b), 0);
+    lines.push_back({"line " + std::to_string(lines.size() + 1), b});
+  }
   EXPECT_EQ(InkOutside(frame, boxes), 0);
+  ExpectLinesApart(lines, 800, 600);
   std::string first;
-  EXPECT_EQ(Differences(frame, expected, &first), 0) << first;
+  EXPECT_EQ(Differences(frame, expected, "glyfdem2", &first), 0) << first;
 }
 
 }  // namespace

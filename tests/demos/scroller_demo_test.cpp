@@ -16,6 +16,8 @@
 namespace glyf::test {
 namespace {
 
+constexpr const char* kPressAnyKey = "Press any key to scroll.  ESC quits";
+
 struct Scroller {
   const char* program;
   const char* textFile;
@@ -59,7 +61,15 @@ class ExpectedScroller {
     }
     page_.AllocBuffer(uint16_t(s.columns * width_), uint16_t(s.lines * pitch_));
     roman_->SetColor(14);
-    roman_->DrawText(0, int16_t(599 - roman_->cellHeight), "Press any key to scroll.  ESC quits");
+    roman_->DrawText(0, int16_t(599 - roman_->cellHeight), kPressAnyKey);
+  }
+
+  // The page as copied to the top of the display (cut to its width) and the two message
+  // lines under it.
+  std::vector<PlacedLine> Lines() {
+    return {{"page", Box{0, 0, std::min(800, page_.maxX + 1), std::min(600, page_.maxY + 1)}},
+            {"press any key", TextBox(*roman_, 0, 599 - roman_->cellHeight, kPressAnyKey)},
+            {"end of file", TextBox(*roman_, 0, page_.maxY + 1, "End of file")}};
   }
 
   Screen& Pass(const std::vector<std::string>& file, size_t added) {
@@ -105,7 +115,10 @@ class ScrollerDemoTest : public MachineTest {
       SCOPED_TRACE("frame " + std::to_string(f));
       size_t added = std::min(file.size(), filled + passes[f]);
       std::string first;
-      EXPECT_EQ(Differences(run.frames[f], expected.Pass(file, added), &first), 0) << first;
+      EXPECT_EQ(Differences(run.frames[f], expected.Pass(file, added),
+                            std::string(s.program) + "-" + std::to_string(f), &first),
+                0)
+          << first;
     }
   }
 };
@@ -129,6 +142,14 @@ TEST_F(ScrollerDemoTest, OwnSourceScrollsOneLinePerKey) {
     ASSERT_FALSE(text.str().empty());
     // The first page shows the file's first lines; each key moves the text up a line.
     Check(s, text.str(), "space,a,esc", {0, 1, 2});
+  }
+}
+
+TEST_F(ScrollerDemoTest, PageAndMessageLinesLieApartOnTheScreen) {
+  for (const Scroller& s : kScrollers) {
+    SCOPED_TRACE(s.program);
+    ExpectedScroller expected(s);
+    ExpectLinesApart(expected.Lines(), 800, 600);
   }
 }
 

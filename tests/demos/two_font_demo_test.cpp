@@ -42,18 +42,29 @@ TEST_F(TwoFontDemoTest, GridsSitOnTheirOwnRowsInTheirOwnColours) {
   dpf.SetColor(15);
   uint8_t codes[16];
   uint8_t next = 0;
+  std::vector<PlacedLine> lines;
   for (int16_t i = 0; i < 16; ++i) {
     for (uint8_t& c : codes)
       c = next++;
-    dpf.DrawText(0, int16_t((h + 2) * i), ByteString(codes, 16));
-    blf.DrawText(300, int16_t(blf.TextHeight("M") * i + 2), ByteString(codes, 16));
+    const ByteString row(codes, 16);
+    const int dpfY = (h + 2) * i, blfY = blf.TextHeight("M") * i + 2;
+    dpf.DrawText(0, int16_t(dpfY), row);
+    blf.DrawText(300, int16_t(blfY), row);
+    lines.push_back({"DPF row " + std::to_string(i), TextBox(dpf, 0, dpfY, row)});
+    lines.push_back({"BLF row " + std::to_string(i), TextBox(blf, 300, blfY, row)});
   }
   dpf.SetColor(12);
-  const char* line = "Made by the glyf project: see its README.md";
+  const char* line = "glyf project: see README.md";
+  const int blfLineY = 300 + 2 + dpf.TextHeight("@");
   dpf.DrawText(0, 300, line);
-  blf.DrawText(0, int16_t(300 + 2 + dpf.TextHeight("@")), line);
+  blf.DrawText(0, int16_t(blfLineY), line);
   std::string first;
-  EXPECT_EQ(Differences(frame, expected, &first), 0) << first;
+  EXPECT_EQ(Differences(frame, expected, "glyfdem5", &first), 0) << first;
+
+  EXPECT_LE(std::string(line).size(), 30u);
+  lines.push_back({"DPF maker line", TextBox(dpf, 0, 300, line)});
+  lines.push_back({"BLF maker line", TextBox(blf, 0, blfLineY, line)});
+  ExpectLinesApart(lines, 640, 480);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Test support: reads an indexed PNG frame back as pixel indices and its palette.
+// Test support: reads an indexed PNG frame back as pixel indices and its palette, and
+// writes one (pictures of a failed comparison).
 #pragma once
 
 #include <array>
@@ -18,5 +19,7 @@ struct IndexedImage {
 
 // Reads an 8-bit palette PNG; false (with a reason) when it is not one.
 bool ReadIndexedPng(const std::string& path, IndexedImage& image, std::string* error = nullptr);
+// Writes the image as an 8-bit palette PNG; false when the file cannot be written.
+bool WriteIndexedPng(const std::string& path, const IndexedImage& image);
 
 }  // namespace glyf::test

@@ -66,49 +66,83 @@ TEST(GlyffontCommandLine, ErrorsAreOneLineAndLeaveNothingBehind) {
   std::string bdf = kTinyBdf;
   test::WriteBytes(folder.Path("tiny.bdf"), std::vector<uint8_t>(bdf.begin(), bdf.end()));
   const std::string out = folder.Path("OUT.BLF");
+  // Exit code 2 for a command line that cannot be used (checked before any work), 1 for
+  // work that fails.
   struct Case {
     const char* name;
     std::vector<std::string> args;
-    const char* message;
+    int exitCode;
+    std::string message;
   };
   const std::vector<Case> cases = {
       {"missing source",
        {"build", folder.Path("missing.ttf"), "--size", "16", "-o", out},
+       1,
        "cannot open source font"},
       {"unsupported source",
        {"build", folder.Path("notafont.ttf"), "--size", "16", "-o", out},
+       1,
        "unsupported source font"},
       {"strike that does not exist",
        {"build", folder.Path("tiny.bdf"), "--size", "13", "-o", out},
+       1,
        "pixel size 13 cannot be made from the bitmap font"},
       {"cell too tall",
        {"build", GLYF_FONT_SANS, "--size", "255", "-o", folder.Path("X.DPF")},
-       "a cell of 304 rows cannot be made"},
+       1,
+       "a cell of 298 rows; a cell holds at most 255"},
+      {"ascent and descent too tall",
+       {"build", GLYF_FONT_SANS, "--size", "16", "--ascent", "200", "--descent", "100", "-o", out},
+       2,
+       "make a cell of 300 rows (at most 255)"},
       {"cell too wide",
        {"build", GLYF_FONT_SANS, "--size", "16", "--cell", "300x16", "-o", folder.Path("X.DPF")},
+       2,
        "--cell needs WIDTHxHEIGHT, each 1 to 255 pixels"},
-      {"size out of range", {"build", GLYF_FONT_SANS, "--size", "0", "-o", out}, "--size needs"},
-      {"no output", {"build", GLYF_FONT_SANS, "--size", "16"}, "needs an output file"},
+      {"size out of range", {"build", GLYF_FONT_SANS, "--size", "0", "-o", out}, 2, "--size needs"},
+      {"no output", {"build", GLYF_FONT_SANS, "--size", "16"}, 2, "needs an output file"},
       {"unknown format",
        {"build", GLYF_FONT_SANS, "--size", "16", "-o", folder.Path("X.FNT")},
+       2,
        "cannot tell the format"},
       {"option of another format",
        {"build", GLYF_FONT_SANS, "--size", "16", "--style", "3d", "-o", out},
-       "does not apply to a BLF font"},
+       2,
+       "--style applies to BMF fonts only, not to a BLF font"},
+      {"DPF option for a BMF font",
+       {"build", GLYF_FONT_SANS, "--size", "16", "--cell", "8x8", "-o", folder.Path("X.BMF")},
+       2,
+       "--cell applies to DPF fonts only, not to a BMF font"},
+      {"unknown box drawing",
+       {"build", GLYF_FONT_SANS, "--size", "16", "--boxes", "thin", "-o", out},
+       2,
+       "unknown box drawing 'thin'"},
       {"folder that does not exist",
        {"build", GLYF_FONT_SANS, "--size", "16", "-o", folder.Path("none/OUT.BLF")},
-       "cannot create"},
-      {"unknown option", {"info", out, "--colour", "3"}, "unknown option --colour"},
-      {"missing font file", {"info", folder.Path("NONE.BLF")}, "cannot open"},
-      {"unknown command", {"make"}, "unknown command 'make'"},
+       1,
+       "cannot create " + folder.Path("none/OUT.BLF") + ": No such file or directory"},
+      {"unknown option", {"info", out, "--colour", "3"}, 2, "unknown option --colour"},
+      {"unknown format for info", {"info", out, "--format", "fnt"}, 2, "unknown format 'fnt'"},
+      {"missing font file", {"info", folder.Path("NONE.BLF")}, 1, "cannot open"},
+      {"unknown command", {"make"}, 2, "unknown command 'make'"},
+      {"no command", {}, 2, "no command given"},
       {"text outside the set",
        {"render", out, "--text", "€", "-o", folder.Path("x.png")},
+       2,
        "U+20AC has no code in the cp437 set"},
+      {"picture of a missing font",
+       {"grid", folder.Path("NONE.BLF"), "-o", folder.Path("x.png")},
+       1,
+       "cannot open"},
+      {"picture scale out of range",
+       {"grid", folder.Path("NONE.BLF"), "-o", folder.Path("x.png"), "--scale", "99"},
+       2,
+       "--scale needs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RunResult r = test::RunGlyffont(c.args);
-    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_TRUE(OneLine(r.err)) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.err.rfind("glyffont: ", 0), 0u) << r.err;

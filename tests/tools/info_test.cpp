@@ -56,7 +56,7 @@ TEST_F(InfoTest, SoundFilesShowTheirTablesAndNoProblems) {
       {"A.DPF",
        {"--cell", "9x15"},
        {"format: DPF", "header: cell 9 x 15, 256 glyphs from code 00", "glyph data: 7680 bytes",
-        "codes covered: 256 (00-FF)"}},
+        "codes covered: 95 (20-7E)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

@@ -1,7 +1,8 @@
 // Build, save, load and draw: a font made by the tool, written to a file, read back with
 // the library and drawn with its DrawText shows exactly FreeType's own bitmap of each glyph
 // (grey coverage quantised to the three BLF greys, or FreeType's one-bit rendering), at the
-// pen position plus the glyph's bearings under the cell's baseline.
+// pen position plus the glyph's bearings under the cell's baseline. (Box drawing and blocks
+// are drawn from strokes instead: the box drawing test checks them.)
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                   13,
                   3,
                   10,
-                  {{'M', U'M'}, {'q', U'q'}, {'&', U'&'}, {0xCE, U'╬'}, {0xB1, U'▒'}}},
+                  {{'M', U'M'}, {'q', U'q'}, {'&', U'&'}, {0x82, U'é'}, {0xEA, U'Ω'}}},
         RoundTrip{"DPF, PC set at 8 px per em",
                   FontFormat::Dpf,
                   GLYF_FONT_PC8,
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                   7,
                   1,
                   8,
-                  {{'a', U'a'}, {0x01, U'☺'}, {0xDB, U'█'}, {0xE0, U'α'}}}),
+                  {{'a', U'a'}, {0x01, U'☺'}, {0x03, U'♥'}, {0xE0, U'α'}}}),
     [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

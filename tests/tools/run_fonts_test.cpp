@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(SevenFiles, RunFontTest,
                                            RunFont{"COURIER.DPF", FontFormat::Dpf, 16, 10, nullptr},
                                            RunFont{"ROMAN1.DPF", FontFormat::Dpf, 17, 10, nullptr},
                                            RunFont{"ROM8X8.DPF", FontFormat::Dpf, 8, 8, nullptr},
-                                           RunFont{"VORN.BMF", FontFormat::Bmf, 29, 0, "1 2 3"},
-                                           RunFont{"VORNMC.BMF", FontFormat::Bmf, 14, 0, "1"},
-                                           RunFont{"VORN3D.BMF", FontFormat::Bmf, 37, 0, "1 2 3"}),
+                                           RunFont{"VORN.BMF", FontFormat::Bmf, 24, 0, "1 2 3"},
+                                           RunFont{"VORNMC.BMF", FontFormat::Bmf, 10, 0, "1"},
+                                           RunFont{"VORN3D.BMF", FontFormat::Bmf, 20, 0, "1 2 3"}),
                          [](const auto& info) {
                            std::string name = info.param.file;
                            return name.substr(0, name.find('.'));

@@ -19,7 +19,7 @@ bool ParseNumber(const std::string& text, long low, long high, long& out) {
   return true;
 }
 
-bool Arguments::Parse(int argc, char** argv, int first, const std::vector<OptionSpec>& specs,
+bool Arguments::Parse(int argc, char** argv, int first, const std::vector<OptionRule>& rules,
                       std::string& error) {
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
@@ -33,9 +33,9 @@ bool Arguments::Parse(int argc, char** argv, int first, const std::vector<Option
       inlineValue = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
-    const OptionSpec* option = nullptr;
-    for (const OptionSpec& s : specs) {
-      if (name == s.name) option = &s;
+    const OptionRule* option = nullptr;
+    for (const OptionRule& rule : rules) {
+      if (name == rule.name) option = &rule;
     }
     if (!option) {
       error = "unknown option " + a + " (see glyffont --help)";

@@ -10,7 +10,7 @@
 
 namespace glyffont {
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;  // without the dashes; "o" for -o
   bool takesValue;
 };
@@ -18,7 +18,7 @@ struct OptionSpec {
 class Arguments {
  public:
   // Parses argv[first..argc); false with a one-line reason (unknown option, missing value).
-  bool Parse(int argc, char** argv, int first, const std::vector<OptionSpec>& specs,
+  bool Parse(int argc, char** argv, int first, const std::vector<OptionRule>& rules,
              std::string& error);
 
   const std::vector<std::string>& positional() const { return positional_; }

@@ -13,13 +13,13 @@ namespace glyffont {
 
 namespace {
 
-const std::vector<OptionSpec> kBuildOptions = {
+const std::vector<OptionRule> kBuildOptions = {
     {"o", true},       {"output", true},   {"size", true},     {"format", true},
     {"charset", true}, {"fallback", true}, {"ascent", true},   {"descent", true},
     {"levels", true},  {"shadow", false},  {"outline", false}, {"edge-colour", true},
     {"style", true},   {"colour", true},   {"depth", true},    {"cell", true},
     {"first", true},   {"count", true},    {"align", true},    {"quiet", false},
-    {"rom", true},
+    {"rom", true},     {"boxes", true},
 };
 
 // "253,254,255" to palette indices.
@@ -90,6 +90,11 @@ bool ReadOptions(const Arguments& a, BuildOptions& o, std::string& output, std::
       !a.Number("count", 1, 256, count, error) || !a.Number("edge-colour", 1, 255, edge, error)) {
     return false;
   }
+  if (ascent >= 0 && descent >= 0 && ascent + descent > 255) {
+    error = "--ascent " + std::to_string(ascent) + " and --descent " + std::to_string(descent) +
+            " make a cell of " + std::to_string(ascent + descent) + " rows (at most 255)";
+    return false;
+  }
   o.pixelSize = int(size);
   if (ascent >= 0) o.ascent = int(ascent);
   if (descent >= 0) o.descent = int(descent);
@@ -130,6 +135,13 @@ bool ReadOptions(const Arguments& a, BuildOptions& o, std::string& output, std::
   if (std::optional<std::string> c = a.Value("cell")) {
     if (!ParseCell(*c, o.cellWidth, o.cellHeight, error)) return false;
   }
+  if (std::optional<std::string> b = a.Value("boxes")) {
+    if (*b != "drawn" && *b != "source") {
+      error = "unknown box drawing '" + *b + "' (drawn or source)";
+      return false;
+    }
+    o.drawBoxes = *b == "drawn";
+  }
   if (std::optional<std::string> al = a.Value("align")) {
     if (*al != "left" && *al != "centre" && *al != "center") {
       error = "unknown alignment '" + *al + "' (left or centre)";
@@ -137,16 +149,23 @@ bool ReadOptions(const Arguments& a, BuildOptions& o, std::string& output, std::
     }
     o.centre = *al != "left";
   }
-  // Options of another format are a mistake worth saying.
-  const bool blfOnly =
-      a.Has("levels") || a.Has("shadow") || a.Has("outline") || a.Has("edge-colour");
-  const bool bmfOnly = a.Has("style") || a.Has("colour") || a.Has("depth");
-  const bool dpfOnly = a.Has("cell") || a.Has("first") || a.Has("count") || a.Has("align");
-  if ((blfOnly && o.format != FontFormat::Blf) || (bmfOnly && o.format != FontFormat::Bmf) ||
-      (dpfOnly && o.format != FontFormat::Dpf)) {
-    error = std::string("an option given does not apply to a ") + FormatName(o.format) +
-            " font (see glyffont --help)";
-    return false;
+  // Options of another format are a mistake worth saying, by name.
+  struct FormatOnly {
+    const char* option;
+    FontFormat format;
+  };
+  static const FormatOnly kFormatOnly[] = {
+      {"levels", FontFormat::Blf},      {"shadow", FontFormat::Blf}, {"outline", FontFormat::Blf},
+      {"edge-colour", FontFormat::Blf}, {"style", FontFormat::Bmf},  {"colour", FontFormat::Bmf},
+      {"depth", FontFormat::Bmf},       {"cell", FontFormat::Dpf},   {"first", FontFormat::Dpf},
+      {"count", FontFormat::Dpf},       {"align", FontFormat::Dpf},
+  };
+  for (const FormatOnly& f : kFormatOnly) {
+    if (a.Has(f.option) && o.format != f.format) {
+      error = std::string("--") + f.option + " applies to " + FormatName(f.format) +
+              " fonts only, not to a " + FormatName(o.format) + " font";
+      return false;
+    }
   }
   return true;
 }
@@ -160,7 +179,7 @@ int BuildCommand(int argc, char** argv) {
   CellSourceOptions cellOptions;
   if (!a.Parse(argc, argv, 2, kBuildOptions, error) || !ReadOptions(a, o, output, error) ||
       !ReadCellSourceOptions(a, cellOptions, error)) {
-    return Fail(error);
+    return UsageError(error);
   }
   if (IsCellSource(o.sources[0], cellOptions)) return BuildCellCommand(a, o, cellOptions, output);
   BuiltFont font;
@@ -191,15 +210,15 @@ int SourceCommand(int argc, char** argv) {
   CellSourceOptions cellOptions;
   if (!a.Parse(argc, argv, 2, {{"size", true}, {"charset", true}, {"rom", true}}, error) ||
       !ReadCellSourceOptions(a, cellOptions, error)) {
-    return Fail(error);
+    return UsageError(error);
   }
-  if (a.positional().size() != 1) return Fail("source needs one source font");
+  if (a.positional().size() != 1) return UsageError("source needs one source font");
   long size = 0;
-  if (!a.Number("size", 1, 255, size, error)) return Fail(error);
+  if (!a.Number("size", 1, 255, size, error)) return UsageError(error);
   Charset charset = Charset::Cp437;
   if (std::optional<std::string> c = a.Value("charset")) {
     std::optional<Charset> cs = CharsetByName(*c);
-    if (!cs) return Fail("unknown character set '" + *c + "' (cp437, latin1 or ascii)");
+    if (!cs) return UsageError("unknown character set '" + *c + "' (cp437, latin1 or ascii)");
     charset = *cs;
   }
   if (IsCellSource(a.positional()[0], cellOptions))

@@ -29,10 +29,14 @@ bool ChooseFormat(const Arguments& a, const std::string& path, uint32_t position
 
 // Prints "glyffont: message" on standard error and returns the error exit code.
 int Fail(const std::string& message);
+// The same for a command line that cannot be used (an unknown option, a bad value): the
+// usage exit code.
+int UsageError(const std::string& message);
 // Prints "glyffont: warning: message" on standard error.
 void Warn(const std::string& message);
 
 constexpr int kExitError = 1;     // the command could not do its work
+constexpr int kExitUsage = 2;     // the command line is wrong
 constexpr int kExitProblems = 3;  // info found problems in the file
 
 }  // namespace glyffont

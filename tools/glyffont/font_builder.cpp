@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "tools/glyffont/box_drawing.h"
 #include "tools/glyffont/glyph_art.h"
 #include "tools/glyffont/source_font.h"
 
@@ -160,7 +161,7 @@ bool Paint(Bitmap& cell, const Bitmap& ink, int x, int y) {
 bool FitCells(const BuildOptions& o, int width, std::array<Drawn, 256>& drawn, std::string& error) {
   for (int code = 0; code < 256; ++code) {
     Drawn& d = drawn[code];
-    if (!d.present || !d.source->scalable() || d.ink.image.width == 0) continue;
+    if (!d.present || !d.source || !d.source->scalable() || d.ink.image.width == 0) continue;
     const bool join = JoinsNeighbours(o.charset, code) && d.advance > 0;
     if (!join && d.ink.image.width <= width) continue;
     double scale = join ? double(width) / d.advance : double(width) / d.ink.image.width;
@@ -180,6 +181,51 @@ bool FitCells(const BuildOptions& o, int width, std::array<Drawn, 256>& drawn, s
   return true;
 }
 
+// True when the first source that shows the code is a bitmap face: its glyph is kept
+// pixel for pixel.
+bool FromBitmapFace(const std::vector<std::unique_ptr<SourceFont>>& sources, Charset charset,
+                    uint8_t code) {
+  for (const auto& source : sources) {
+    if (source->GlyphFor(charset, code) != 0) return !source->scalable();
+  }
+  return false;
+}
+
+// The advance of the glyphs drawn from strokes, so that they line up in a proportional
+// font too: the source's own for the horizontal line (C4h), else for the digit zero.
+bool StrokeAdvance(const std::vector<std::unique_ptr<SourceFont>>& sources, Charset charset,
+                   int& advance, std::string& error) {
+  for (uint8_t code : {uint8_t(0xC4), uint8_t('0')}) {
+    for (const auto& source : sources) {
+      unsigned index = source->GlyphFor(charset, code);
+      if (index == 0) continue;
+      RasterGlyph r;
+      if (!source->Rasterise(index, RasterMode::Mono, r, error)) return false;
+      if (r.advance > 0) {
+        advance = r.advance;
+        return true;
+      }
+    }
+  }
+  advance = std::max(3, sources[0]->pixelSize() / 2);
+  return true;
+}
+
+// The pixel value of stroke-drawn glyphs: the brightest grey (BLF), the colour (plain BMF),
+// the body or face shade (bevelled and 3D BMF: edges and extrusion would fill the gaps of
+// double lines), 1 (DPF).
+uint8_t StrokeValue(const BuildOptions& o) {
+  switch (o.format) {
+    case FontFormat::Blf:
+      return o.levels.back();
+    case FontFormat::Bmf:
+      return o.style == BmfStyle::Plain ? o.colour : 2;
+    case FontFormat::Dpf:
+      return 1;
+  }
+  return 1;
+}
+
 }  // namespace
 
 bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
@@ -190,16 +236,34 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
     if (!f) return false;
     sources.push_back(std::move(f));
   }
+  // The cell the size asks for must be possible before any glyph is made.
+  const int rows =
+      o.ascent.value_or(sources[0]->ascent()) + o.descent.value_or(sources[0]->descent());
+  const bool cellGiven = o.format == FontFormat::Dpf && o.cellHeight > 0;
+  if (!cellGiven && rows > 255) {
+    error = "--size " + std::to_string(o.pixelSize) + " gives " + o.sources[0] + " a cell of " +
+            std::to_string(rows) + " rows; a cell holds at most 255 (choose a smaller size)";
+    return false;
+  }
   const RasterMode mode = o.format == FontFormat::Blf ? RasterMode::Grey : RasterMode::Mono;
 
   font = BuiltFont{};
   font.format = o.format;
   font.rawCodes = sources[0]->rawCodes();
   std::array<Drawn, 256> drawn;
+  std::array<bool, 256> strokes{};  // codes drawn from the stroke table
   int inkAscent = 0, inkDescent = 0;
+  int strokeAdvance = 0;  // their advance: the source's own for the horizontal line
   for (int code = 0; code < 256; ++code) {
     if (CharactersFor(o.charset, uint8_t(code)).empty() && !sources[0]->rawCodes()) continue;
     if (code == 0) continue;
+    if (o.drawBoxes && o.charset == Charset::Cp437 && IsBoxDrawingCode(uint8_t(code)) &&
+        !FromBitmapFace(sources, o.charset, uint8_t(code))) {
+      strokes[code] = true;
+      drawn[code].present = true;
+      ++font.covered;
+      continue;
+    }
     for (const auto& source : sources) {
       unsigned index = source->GlyphFor(o.charset, uint8_t(code));
       if (index == 0) continue;
@@ -228,7 +292,14 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
             o.sources[0];
     return false;
   }
-  // The cell holds the font's own ascent and descent, and any ink reaching beyond them.
+  if (std::find(strokes.begin(), strokes.end(), true) != strokes.end()) {
+    if (!StrokeAdvance(sources, o.charset, strokeAdvance, error)) return false;
+    for (int code = 0; code < 256; ++code) {
+      if (strokes[code]) drawn[code].advance = strokeAdvance;
+    }
+  }
+  // The cell holds the font's own ascent and descent, and any ink reaching beyond them
+  // (glyphs drawn from strokes fit any cell).
   inkAscent = std::max(inkAscent, sources[0]->ascent());
   inkDescent = std::max(inkDescent, sources[0]->descent());
 
@@ -271,6 +342,20 @@ bool BuildGlyphs(const BuildOptions& o, BuiltFont& font, std::string& error) {
   for (int code = 0; code < 256; ++code) {
     const Drawn& d = drawn[code];
     BuiltGlyph& g = font.glyphs[code];
+    if (strokes[code]) {
+      if (o.format == FontFormat::Dpf && (code - o.firstCode + 256) % 256 >= o.count) continue;
+      const int width = o.format == FontFormat::Dpf ? font.cellWidth : d.advance;
+      g.pixels = DrawBoxCharacter(uint8_t(code), width, font.cellHeight, StrokeValue(o));
+      if (g.pixels.width == 0) {
+        error = "a cell of " + std::to_string(width) + " x " + std::to_string(font.cellHeight) +
+                " pixels is too small for double lines (at least 3 x 3)";
+        return false;
+      }
+      g.present = true;
+      g.width = uint16_t(width);
+      g.height = uint16_t(font.cellHeight);
+      continue;
+    }
     if (o.format == FontFormat::Dpf) {
       // Every code of the run has a cell, blank where the sources have no glyph.
       const int index = (code - o.firstCode + 256) % 256;

@@ -29,6 +29,9 @@ struct BuildOptions {
   std::optional<int> ascent;   // rows of the cell above the baseline (default: the font's,
                                // grown to the ink's)
   std::optional<int> descent;  // rows below it
+  // Code page 437's box drawing and blocks drawn from the stroke table unless a bitmap
+  // face shows them; false keeps every source's own glyphs (a pixel-exact outline).
+  bool drawBoxes = true;
 
   // BLF: palette indices of the grey levels, lowest coverage first; an optional edge.
   std::vector<uint8_t> levels{253, 254, 255};

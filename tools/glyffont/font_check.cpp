@@ -131,12 +131,15 @@ void CheckRecord(const std::vector<uint8_t>& file, uint32_t position, FontReport
                     (present > dataSize ? " (" + std::to_string(present - dataSize) +
                                               " more bytes follow the record)"
                                         : ""));
-  r.lines.push_back("codes covered: " + Ranges(covered));
+  const size_t coveredLine = r.lines.size();
   if (present < dataSize) {
     r.problems.push_back("glyph data cut short: " + std::to_string(present) + " of " +
                          std::to_string(dataSize) + " bytes in the file (the library's load " +
                          "fails)");
   }
+  // Codes covered, as for every format: those whose glyph has ink, and the space.
+  std::array<bool, 256> inked{};
+  inked[32] = covered[32];
   const uint8_t* data = base + dataAt;
   const size_t usable = std::min<size_t>(present, dataSize);
 
@@ -161,6 +164,7 @@ void CheckRecord(const std::vector<uint8_t>& file, uint32_t position, FontReport
         continue;
       }
       ++parsed;
+      inked[c] = info.inkFound;
       colours |= info.colours;
       minRows = std::min(minRows, info.rows);
       maxRows = std::max(maxRows, info.rows);
@@ -177,10 +181,13 @@ void CheckRecord(const std::vector<uint8_t>& file, uint32_t position, FontReport
       }
       ++parsed;
       const uint64_t end = std::min<uint64_t>(offsets[c] + bytes, usable);
-      for (uint64_t i = offsets[c]; i < end; ++i)
+      for (uint64_t i = offsets[c]; i < end; ++i) {
         colours.set(data[i]);
+        inked[c] = inked[c] || data[i] != 0;
+      }
     }
   }
+  r.lines.insert(r.lines.begin() + ptrdiff_t(coveredLine), "codes covered: " + Ranges(inked));
   colours.reset(0);
   if (r.format == FontFormat::Blf) {
     r.lines.push_back("sprites: " + std::to_string(parsed) + " parse" +
@@ -218,12 +225,24 @@ void CheckDpf(const std::vector<uint8_t>& file, uint32_t position, FontReport& r
                     std::to_string(rowSize) + " byte(s), glyph " + std::to_string(glyphSize) +
                     " bytes");
   r.lines.push_back("glyph data: " + std::to_string(dataSize) + " bytes");
-  r.lines.push_back("codes covered: " + Ranges(covered));
+  // Codes covered, as for every format: those whose cell has ink, and the space.
+  const size_t present = avail - kDpfHeader;
+  std::array<bool, 256> inked{};
+  for (int i = 0; i < count; ++i) {
+    const int code = (first + i) % 256;
+    const uint64_t at = uint64_t(i) * glyphSize;
+    for (uint64_t b = at; b < at + glyphSize && b < present && !inked[code]; ++b) {
+      const int column = int((b - at) % rowSize) * 8;  // bits past the width are not drawn
+      const unsigned used = width - column < 8 ? 0xFFu << (8 - (width - column)) & 0xFFu : 0xFFu;
+      inked[code] = (base[kDpfHeader + b] & used) != 0;
+    }
+  }
+  inked[32] = covered[32];
+  r.lines.push_back("codes covered: " + Ranges(inked));
   if (width == 0 || height == 0) {
     r.problems.push_back("cell of " + std::to_string(width) + " x " + std::to_string(height) +
                          ": the font draws nothing");
   }
-  const size_t present = avail - kDpfHeader;
   if (present < dataSize) {
     r.problems.push_back("glyph data cut short: " + std::to_string(present) + " of " +
                          std::to_string(dataSize) + " bytes in the file (the library's load " +

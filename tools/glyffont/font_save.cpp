@@ -95,10 +95,13 @@ bool SaveRecord(const FontImage& image, const std::string& path, std::string& er
   }
   std::memcpy(glyf::WriteBytes(font->glyphBlock, 0, uint32_t(image.data.size())), image.data.data(),
               image.data.size());
+  errno = 0;
   const bool saved = font->SaveAt(glyf::ByteString(out.temporary()), 0);
+  const int reason = errno;
   font->Destroy();
   if (!saved) {
-    error = "cannot create " + path;
+    error = "cannot create " + path + ": " +
+            (reason ? std::strerror(reason) : "the file could not be written");
     return false;
   }
   std::unique_ptr<glyf::Font> back = MakeFont(image.format, screen);

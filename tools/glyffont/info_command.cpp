@@ -31,11 +31,14 @@ bool ChooseFormat(const Arguments& a, const std::string& path, uint32_t position
 int InfoCommand(int argc, char** argv) {
   Arguments a;
   std::string error;
-  if (!a.Parse(argc, argv, 2, {{"format", true}, {"at", true}}, error)) return Fail(error);
-  if (a.positional().size() != 1) return Fail("info needs one font file");
+  if (!a.Parse(argc, argv, 2, {{"format", true}, {"at", true}}, error)) return UsageError(error);
+  if (a.positional().size() != 1) return UsageError("info needs one font file");
   const std::string& path = a.positional()[0];
   long at = 0;
-  if (!a.Number("at", 0, 0x7FFFFFFF, at, error)) return Fail(error);
+  if (!a.Number("at", 0, 0x7FFFFFFF, at, error)) return UsageError(error);
+  if (std::optional<std::string> f = a.Value("format"); f && !FormatByName(*f)) {
+    return UsageError("unknown format '" + *f + "' (blf, bmf or dpf)");
+  }
   FontFormat format;
   if (!ChooseFormat(a, path, uint32_t(at), format, error)) return Fail(error);
   FontReport report;

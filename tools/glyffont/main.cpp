@@ -18,6 +18,11 @@ int Fail(const std::string& message) {
   return kExitError;
 }
 
+int UsageError(const std::string& message) {
+  Fail(message);
+  return kExitUsage;
+}
+
 void Warn(const std::string& message) {
   std::fprintf(stderr, "glyffont: warning: %s\n", message.c_str());
 }
@@ -44,6 +49,9 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
         --fallback SOURCE      another font for codes SOURCE lacks (repeatable)
         --ascent N --descent N rows of the character cell above and below the baseline
                                (default: the font's own, grown to where ink reaches)
+        --boxes drawn|source   box drawing and blocks (B0h-DFh) drawn from strokes that
+                               join in every cell (default), or the source's own glyphs
+                               (a pixel-exact outline font); bitmap faces keep their own
       BLF (anti-aliased sprites in palette colours):
         --levels A,B,C         palette indices of the grey levels, faintest first
                                (default 253,254,255)
@@ -92,12 +100,14 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
       (a bitmap source: its kind, cell, glyphs and Unicode table).
 
   glyffont --help
+
+  Exit codes: 0 done, 1 the work failed, 2 a wrong command line, 3 info found problems.
 )";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return glyffont::Fail("no command given (see glyffont --help)");
+  if (argc < 2) return glyffont::UsageError("no command given (see glyffont --help)");
   if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
       std::strcmp(argv[1], "help") == 0) {
     std::fputs(kHelp, stdout);
@@ -117,5 +127,5 @@ int main(int argc, char** argv) {
   if (command == "render") return glyffont::RenderCommand(argc, argv);
   if (command == "grid") return glyffont::GridCommand(argc, argv);
   if (command == "source") return glyffont::SourceCommand(argc, argv);
-  return glyffont::Fail("unknown command '" + command + "' (see glyffont --help)");
+  return glyffont::UsageError("unknown command '" + command + "' (see glyffont --help)");
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kMargin = 2;  // pixels around rendered text
 
-const std::vector<OptionSpec> kPictureOptions = {
+const std::vector<OptionRule> kPictureOptions = {
     {"o", true},       {"output", true},  {"format", true},  {"at", true},
     {"palette", true}, {"colours", true}, {"colour", true},  {"background", true},
     {"scale", true},   {"text", true},    {"charset", true}, {"no-lines", false},
@@ -43,7 +43,9 @@ struct Picture {
 };
 
 // Reads the options every picture takes, checks the file and loads it with the library.
-bool OpenPicture(const Arguments& a, Picture& p, std::string& error) {
+// On failure `usage` tells whether the command line was wrong (else the file was).
+bool OpenPicture(const Arguments& a, Picture& p, bool& usage, std::string& error) {
+  usage = true;
   if (a.positional().size() != 1) {
     error = "a picture needs one font file";
     return false;
@@ -60,6 +62,11 @@ bool OpenPicture(const Arguments& a, Picture& p, std::string& error) {
       !a.Number("colours", 1, 3, colours, error) || !a.Number("colour", 0, 255, colour, error)) {
     return false;
   }
+  if (std::optional<std::string> f = a.Value("format"); f && !FormatByName(*f)) {
+    error = "unknown format '" + *f + "' (blf, bmf or dpf)";
+    return false;
+  }
+  usage = false;
   p.at = uint32_t(at);
   p.scale = int(scale);
   p.background = uint8_t(background);
@@ -170,18 +177,19 @@ bool TextToLines(const std::string& text, Charset charset, std::vector<std::stri
 int RenderCommand(int argc, char** argv) {
   Arguments a;
   std::string error;
-  if (!a.Parse(argc, argv, 2, kPictureOptions, error)) return Fail(error);
-  if (!a.Has("text")) return Fail("render needs --text TEXT");
+  if (!a.Parse(argc, argv, 2, kPictureOptions, error)) return UsageError(error);
+  if (!a.Has("text")) return UsageError("render needs --text TEXT");
   Charset charset = Charset::Cp437;
   if (std::optional<std::string> c = a.Value("charset")) {
     std::optional<Charset> cs = CharsetByName(*c);
-    if (!cs) return Fail("unknown character set '" + *c + "' (cp437, latin1 or ascii)");
+    if (!cs) return UsageError("unknown character set '" + *c + "' (cp437, latin1 or ascii)");
     charset = *cs;
   }
   std::vector<std::string> lines;
-  if (!TextToLines(*a.Value("text"), charset, lines, error)) return Fail(error);
+  if (!TextToLines(*a.Value("text"), charset, lines, error)) return UsageError(error);
   Picture p;
-  if (!OpenPicture(a, p, error)) return Fail(error);
+  bool usage = false;
+  if (!OpenPicture(a, p, usage, error)) return usage ? UsageError(error) : Fail(error);
 
   const int pitch = std::max(TallestCode(*p.font), 1);
   long width = 0;
@@ -204,10 +212,12 @@ int RenderCommand(int argc, char** argv) {
 int GridCommand(int argc, char** argv) {
   Arguments a;
   std::string error;
-  if (!a.Parse(argc, argv, 2, kPictureOptions, error)) return Fail(error);
-  if (a.Has("text")) return Fail("grid draws every code; --text belongs to render");
+  if (!a.Parse(argc, argv, 2, kPictureOptions, error)) return UsageError(error);
+  if (a.Has("text")) return UsageError("grid draws every code; --text belongs to render");
+  if (a.Has("charset")) return UsageError("grid draws every code; --charset belongs to render");
   Picture p;
-  if (!OpenPicture(a, p, error)) return Fail(error);
+  bool usage = false;
+  if (!OpenPicture(a, p, usage, error)) return usage ? UsageError(error) : Fail(error);
 
   int cellW = 1, cellH = std::max(TallestCode(*p.font), p.report.tallestInk);
   for (int c = 0; c < 256; ++c)
