@@ -66,7 +66,7 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
       DPF (fixed cell, one bit per pixel):
         --cell WxH             the cell (default: the widest glyph by the font's height);
                                outline glyphs wider than the cell are squeezed into it,
-                               box drawing and blocks are fitted to its width
+                               source box drawing (--boxes source) fitted to its width
         --first N --count N    the run of codes stored (default 0 and 256)
         --align left|centre    where narrower glyphs sit in the cell (default centre)
         --quiet                no summary line
