@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -51,6 +52,47 @@ bool TryCreate(File& file, const std::string& name) {
   file.name = name;
   file.fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   return file.fd >= 0;
+}
+
+PathKind KindOfPath(const std::string& name) {
+  struct stat st;
+  if (name.empty() || ::stat(name.c_str(), &st) != 0) return PathKind::Missing;
+  if (S_ISREG(st.st_mode)) return PathKind::Regular;
+  return S_ISDIR(st.st_mode) ? PathKind::Folder : PathKind::Other;
+}
+
+bool TryOpenForRead(File& file, const std::string& name) {
+  if (file.IsOpen()) ::close(file.fd);
+  file.name = name;
+  // Non-blocking, so that a FIFO put in a file's place cannot hold the program; checked
+  // after opening, so that the name cannot change kind between a test and the open.
+  file.fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (file.fd < 0) return false;
+  struct stat st;
+  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(file.fd);
+    file.fd = -1;
+    errno = EINVAL;
+    return false;
+  }
+  int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags >= 0) ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);
+  return true;
+}
+
+bool FileSize(const File& file, uint64_t& size) {
+  struct stat st;
+  if (!file.IsOpen() || ::fstat(file.fd, &st) != 0) return false;
+  size = uint64_t(st.st_size);
+  return true;
+}
+
+bool RenameFile(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool RemoveFile(const std::string& name) {
+  return ::unlink(name.c_str()) == 0;
 }
 
 void Seek(File& file, uint32_t position) {

@@ -39,6 +39,23 @@ bool TryCreate(File& file, const std::string& name);
 uint32_t ReadSome(File& file, void* buffer, uint32_t count);
 uint32_t WriteSome(File& file, const void* buffer, uint32_t count);
 
+// Files handled without ending the program, for callers that report their own reasons
+// (pictures): each returns false, or Missing, when the step cannot be done.
+/// What a name on disk is: nothing, a regular file, a folder, or something else (a device,
+/// a FIFO, a socket).
+enum class PathKind { Missing, Regular, Folder, Other };
+/// The kind of the named path (symbolic links followed).
+PathKind KindOfPath(const std::string& name);
+/// Opens an existing regular file for reading (never blocks on a FIFO); false when it
+/// cannot be opened or is not a regular file.
+bool TryOpenForRead(File& file, const std::string& name);
+/// The size in bytes of an open file; false when it cannot be found.
+bool FileSize(const File& file, uint64_t& size);
+/// Gives the file named from the name to, replacing a regular file of that name.
+bool RenameFile(const std::string& from, const std::string& to);
+/// Removes the named file; false when there was none or it cannot be removed.
+bool RemoveFile(const std::string& name);
+
 // Text files read line by line. Opening never fails by itself: a file that cannot be
 // opened or read, or is not a regular file (a FIFO, a device), ends the program at the
 // first end-of-file test or read.
