@@ -78,6 +78,7 @@ PictureResult Layout(const FileBytes& file, PictureInfo& info, BmpLayout& layout
   info.width = uint32_t(width);
   info.height = uint32_t(height < 0 ? -int64_t(height) : height);
   info.bitsPerPixel = uint8_t(bits);
+  if (PictureResult r = CheckSurfaceLimits(info); !r) return r;
   if (used == 0) used = 1u << bits;
   if (used > 256)
     return Failure(PictureError::Damaged, "a palette of " + std::to_string(used) + " colours");
@@ -90,7 +91,6 @@ PictureResult Layout(const FileBytes& file, PictureInfo& info, BmpLayout& layout
   info.detail = std::string(rle8 ? "RLE8" : "uncompressed") +
                 (layout.topDown ? ", top-down" : ", bottom-up") + ", header of " +
                 std::to_string(headerSize) + " bytes";
-  if (PictureResult r = CheckSurfaceLimits(info); !r) return r;
   const uint64_t dataBytes = file.size - layout.dataOffset;
   if (rle8) {
     // A pair gives at most 255 pixels; moves and row ends are refused beyond that too.

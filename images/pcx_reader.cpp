@@ -55,6 +55,7 @@ PictureResult Layout(const FileBytes& file, PictureInfo& info, PcxLayout& layout
   info.width = xmax - xmin + 1;
   info.height = ymax - ymin + 1;
   info.bitsPerPixel = 8;
+  if (PictureResult r = CheckSurfaceLimits(info); !r) return r;
   layout.bytesPerLine = Le16(h + 66);
   if (layout.bytesPerLine < info.width)
     return Failure(PictureError::Damaged, "PCX rows of " + std::to_string(layout.bytesPerLine) +
@@ -77,7 +78,6 @@ PictureResult Layout(const FileBytes& file, PictureInfo& info, PcxLayout& layout
                                    : "no palette: grey";
   if (layout.bytesPerLine > info.width)
     info.detail += ", rows padded to " + std::to_string(layout.bytesPerLine) + " bytes";
-  if (PictureResult r = CheckSurfaceLimits(info); !r) return r;
   // Every two bytes of runs give at most 63 pixels.
   const uint64_t runBytes = layout.dataEnd - kHeader;
   if (uint64_t(layout.bytesPerLine) * info.height > runBytes * 63 / 2 + 63)

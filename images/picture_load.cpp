@@ -75,9 +75,10 @@ PictureResult ReadPictureInfo(const std::string& fileName, PictureInfo& info) {
 }
 
 PictureResult LoadPicture(const std::string& fileName, Screen& surface, PicturePalette& palette) {
-  if (surface.kind != None || surface.selector != 0)
+  if (surface.selector != 0)
     return Failure(PictureError::Unsupported,
                    "the surface already has pixels (load into an empty screen, or draw into it)");
+  Empty(surface);  // a destroyed surface is empty again
   images::LoadedFile file;
   PictureInfo info;
   if (PictureResult r = Open(fileName, file, info); !r) return r;

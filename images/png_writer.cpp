@@ -1,6 +1,7 @@
-// PNG writer, through libpng: 8-bit palette pictures with a PLTE of the palette's count,
-// and a tRNS that gives the transparent index (if any) alpha 0. Compression and row
-// filters are libpng's defaults for palette pictures (zlib level 6, no filters).
+// PNG writer, through libpng: 8-bit palette pictures with a PLTE of the palette's count
+// (more when pixels use entries past it), and a tRNS that gives the transparent index (if
+// any) alpha 0. Compression and row filters are libpng's defaults for palette pictures
+// (zlib level 6, no filters).
 #if GLYF_IMAGES_PNG
 
 #include <png.h>
@@ -41,7 +42,14 @@ PictureResult EncodePng(const PixelBlock& pixels, const PicturePalette& palette,
   out.clear();
   out.reserve(size_t(pixels.width) * pixels.height / 4 + 1024);
   PngSink sink{&out, {}};
-  const int count = palette.count == 0 ? 256 : (palette.count > 256 ? 256 : palette.count);
+  // A PNG's pixels must not pass its palette: one that does is given entries up to its
+  // largest index (those past the palette's count are 0).
+  uint8_t largest = 0;
+  const size_t total = size_t(pixels.width) * pixels.height;
+  for (size_t i = 0; i < total; ++i)
+    largest = pixels.pixels[i] > largest ? pixels.pixels[i] : largest;
+  int count = palette.count == 0 ? 256 : (palette.count > 256 ? 256 : palette.count);
+  if (count <= largest) count = largest + 1;
   png_color entries[256];
   for (int i = 0; i < count; ++i)
     entries[i] = png_color{palette.colours[i][0], palette.colours[i][1], palette.colours[i][2]};

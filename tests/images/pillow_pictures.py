@@ -7,6 +7,8 @@ tests. Run with Debian's python3 (it has PIL):
                                            and a NAME.dump of what Pillow reads back from it
   pillow_pictures.py dump FILE...          what Pillow reads from each FILE, as FILE.dump
   pillow_pictures.py rgb FILE W H          a truecolour picture (format by extension)
+  pillow_pictures.py blank FILE W H        a one-bit picture of W x H, all 0 (compresses well)
+  pillow_pictures.py trns FILE INDEX       an 8 x 8 palette PNG whose INDEX has alpha 0
 
 A dump is "GLYFDUMP", then little-endian uint32 width, height, palette entries, int32 the
 transparent index (-1: none), 768 palette bytes (8-bit red, green, blue), then the indices
@@ -72,6 +74,16 @@ def main():
         image.putdata([((x * 37) % 256, (y * 59) % 256, ((x + y) * 11) % 256)
                        for y in range(h) for x in range(w)])
         image.save(sys.argv[2])
+    elif command == "blank":
+        Image.new("1", (int(sys.argv[3]), int(sys.argv[4]))).save(sys.argv[2])
+    elif command == "trns":
+        image = Image.new("P", (8, 8))
+        image.putpalette([(i * 40) % 256 for i in range(3 * 8)])
+        image.putdata([(x + y) % 8 for y in range(8) for x in range(8)])
+        image.save(sys.argv[2], transparency=int(sys.argv[3]))
+        with Image.open(sys.argv[2]) as back:
+            back.load()
+            write_dump(back, sys.argv[2] + ".dump")
     else:
         raise SystemExit(f"unknown command {command}")
 
