@@ -17,7 +17,7 @@
 // are 0.
 #include <cstring>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 
 namespace glyf::images {
 

@@ -4,7 +4,7 @@
 // bmp_reader.cpp.
 #include <cstring>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 
 namespace glyf::images {
 

@@ -22,7 +22,7 @@
 // 16-bit: a row takes at most two bytes per pixel, so rows up to 32767 bytes are read.
 #include <cstring>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 #include <glyf/platform/runtime.h>
 #include <glyf/screen/packers.h>
 

@@ -7,7 +7,7 @@
 // pixel, so rows are at most 32767 bytes: pictures up to 32766 pixels wide.
 #include <cstring>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 #include <glyf/platform/runtime.h>
 #include <glyf/screen/packers.h>
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 #include <glyf/platform/files.h>
 #include <glyf/platform/runtime.h>
 

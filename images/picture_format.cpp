@@ -2,7 +2,7 @@
 #include <cctype>
 #include <cstring>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 
 namespace glyf {
 

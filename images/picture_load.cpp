@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 #include <glyf/platform/runtime.h>
 
 namespace glyf {

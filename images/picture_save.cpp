@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 #include <glyf/images/picture_file.h>
 #include <glyf/platform/runtime.h>
 

@@ -2,7 +2,7 @@
 // their pixels are neither read nor written.
 #if !GLYF_IMAGES_PNG
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 
 namespace glyf::images {
 

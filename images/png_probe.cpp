@@ -9,7 +9,7 @@
 // packed pixels.
 #include <cstring>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 
 namespace glyf::images {
 

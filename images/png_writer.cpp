@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include <glyf/images/picture_codec.h>
+#include <glyf/images/engine/picture_codec.h>
 
 namespace glyf::images {
 

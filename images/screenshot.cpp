@@ -1,7 +1,7 @@
 #include <glyf/images/screenshot.h>
 
+#include <glyf/images/engine/picture_codec.h>
 #include <glyf/images/palette_depth.h>
-#include <glyf/images/picture_codec.h>
 
 namespace glyf {
 
