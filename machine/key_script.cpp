@@ -47,6 +47,17 @@ std::optional<uint32_t> RepeatCount(std::string_view digits) {
   return n;
 }
 
+// The retrace of an `@N` time: decimal digits only, at most 12 of them.
+std::optional<uint64_t> RetraceOf(std::string_view digits) {
+  if (digits.empty() || digits.size() > 12) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + uint64_t(c - '0');
+  }
+  return value;
+}
+
 }  // namespace
 
 std::optional<uint16_t> KeyFromName(std::string_view name) {
@@ -64,6 +75,18 @@ KeyScript::KeyScript(const std::string& script) {
     std::string name =
         script.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     if (!name.empty()) {
+      uint64_t retrace = 0;
+      // "name@N" last: an at sign after the name starts the time ("@" alone is the key).
+      if (size_t at = name.find('@', 1); at != std::string::npos) {
+        std::optional<uint64_t> time = RetraceOf(std::string_view(name).substr(at + 1));
+        if (!time) {
+          std::fprintf(stderr, "GLYF_KEYS: bad retrace time in '%s' (a whole number after @)\n",
+                       name.c_str());
+          std::exit(2);
+        }
+        retrace = *time;
+        name.resize(at);
+      }
       uint32_t count = 1;
       // "name*N": a star after the name starts the count ("*" alone is the star key).
       if (size_t star = name.find('*', 1); star != std::string::npos) {
@@ -81,19 +104,23 @@ KeyScript::KeyScript(const std::string& script) {
         std::fprintf(stderr, "GLYF_KEYS: unknown key name '%s'\n", name.c_str());
         std::exit(2);
       }
-      keys_.push_back(Entry{*key, count});
+      keys_.push_back(Entry{*key, count, retrace});
     }
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
 }
 
-uint16_t KeyScript::Next() {
-  if (keys_.empty()) return kKeyEscape;
+ScriptedKey KeyScript::NextEntry() {
+  if (keys_.empty()) return ScriptedKey{};
   Entry& front = keys_.front();
-  const uint16_t key = front.key;
+  const ScriptedKey entry{front.key, front.retrace};
   if (--front.count == 0) keys_.pop_front();
-  return key;
+  return entry;
+}
+
+ScriptedKey KeyScript::Front() const {
+  return keys_.empty() ? ScriptedKey{} : ScriptedKey{keys_.front().key, keys_.front().retrace};
 }
 
 }  // namespace machine

@@ -1,6 +1,8 @@
 // Scripted keys (GLYF_KEYS): a comma-separated list of key names, each turned into the
 // BIOS key word (scan code in the high byte, character in the low byte). An entry may
-// repeat its key: `space*500` types space 500 times (kept as one entry and a count).
+// repeat its key: `space*500` types space 500 times (kept as one entry and a count). An
+// entry may carry a time in retraces, `space@70` or `space*3@70`: its key is not ready
+// before that retrace; an entry without one is ready at once.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +19,12 @@ constexpr uint16_t kKeyEscape = 0x011B;
 // home, end, pgup, pgdn, f1..f10, or a single printable character.
 std::optional<uint16_t> KeyFromName(std::string_view name);
 
+/// A scripted key and the retrace from which it is ready (0: at once).
+struct ScriptedKey {
+  uint16_t key = kKeyEscape;  ///< the BIOS key word
+  uint64_t retrace = 0;       ///< ready from this retrace on
+};
+
 class KeyScript {
  public:
   KeyScript() = default;
@@ -26,13 +34,19 @@ class KeyScript {
   /// The most times one entry may repeat its key (`name*N`).
   static constexpr uint32_t kMaxRepeat = 10000000;
   // The next scripted key, or Escape once the script is used up.
-  uint16_t Next();
-  void Push(uint16_t key) { keys_.push_back(Entry{key, 1}); }
+  uint16_t Next() { return NextEntry().key; }
+  /// The next scripted key with its time, or Escape (ready at once) once the script is used
+  /// up.
+  ScriptedKey NextEntry();
+  /// The entry NextEntry would give, without taking it.
+  ScriptedKey Front() const;
+  void Push(uint16_t key, uint64_t retrace = 0) { keys_.push_back(Entry{key, 1, retrace}); }
 
  private:
   struct Entry {
     uint16_t key;
-    uint32_t count;  // times still to type it, at least 1
+    uint32_t count;    // times still to type it, at least 1
+    uint64_t retrace;  // ready from this retrace on
   };
   std::deque<Entry> keys_;
 };

@@ -20,13 +20,15 @@ uint8_t emptyAccess[4];
 }  // namespace
 
 Pc::Pc(const Settings& s) : settings(s) {
-  conventional_ =
-      static_cast<RamRegion*>(memory.Map(std::make_unique<RamRegion>(0, kConventionalSize, 0x00)));
+  conventional_ = static_cast<RamRegion*>(
+      memory.Map(std::make_unique<ConventionalMemory>(kConventionalSize, biosClock)));
   videoRom_ = static_cast<RamRegion*>(
       memory.Map(std::make_unique<RamRegion>(kVideoRomBase, kVideoRomSize, 0xFF)));
   systemRom_ = static_cast<RamRegion*>(
       memory.Map(std::make_unique<RamRegion>(kSystemRomBase, kSystemRomSize, 0xFF)));
   realMode.SetInterrupt(0x16, [this](RealModeBlock& b) { keyboard.Interrupt(b); });
+  realMode.SetInterrupt(0x1A, [this](RealModeBlock& b) { biosClock.Interrupt(b); });
+  inputStatus.Attach(ports);
   InstallVideo(*this);
 }
 
@@ -88,12 +90,15 @@ Frame Pc::VisibleFrame() {
 }
 
 Presenter& Pc::presenter() {
-  if (!presenter_) presenter_ = MakePresenter(settings, [this] { return VisibleFrame(); });
+  if (!presenter_) SetPresenter(MakePresenter(settings, [this] { return VisibleFrame(); }));
   return *presenter_;
 }
 
 void Pc::SetPresenter(std::unique_ptr<Presenter> p) {
   presenter_ = std::move(p);
+  if (!presenter_) return;
+  presenter_->SetTime(&inputStatus);
+  clock.SetRealTime(presenter_->RealTime());
 }
 
 Pc* currentPc = nullptr;

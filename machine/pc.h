@@ -1,5 +1,6 @@
 // The emulated PC: linear memory, descriptor table, DPMI host, runtime services, ports,
-// real-mode interrupts, keyboard BIOS, the video card and the presenter of its display.
+// real-mode interrupts, keyboard BIOS, the clock with the retrace and the BIOS tick count,
+// the video card and the presenter of its display.
 // One machine exists per process; tests replace it with Reset().
 //
 // Linear address space:
@@ -20,9 +21,12 @@
 #include <string>
 #include <vector>
 
+#include <glyf/machine/bios_clock.h>
+#include <glyf/machine/clock.h>
 #include <glyf/machine/descriptor_table.h>
 #include <glyf/machine/display/frame.h>
 #include <glyf/machine/faults.h>
+#include <glyf/machine/input_status.h>
 #include <glyf/machine/keyboard_bios.h>
 #include <glyf/machine/linear_memory.h>
 #include <glyf/machine/ports.h>
@@ -70,6 +74,9 @@ class Pc {
   Ports ports;
   RealModeServices realMode;
   KeyboardBios keyboard{*this};
+  Clock clock;                     // virtual headless, real time in a window
+  InputStatus inputStatus{*this};  // port 3DAh and the retrace count
+  BiosClock biosClock{*this};      // the tick count and interrupt 1Ah
   std::vector<PhysicalDevice> physicalDevices;
   std::map<uint16_t, uint16_t> segmentSelectors;  // made by 0002h, one per segment
   std::unique_ptr<VideoDevice> video;

@@ -31,6 +31,13 @@ Settings SettingsFromEnvironment() {
   s.display = Env("GLYF_DISPLAY", s.display);
   s.frames = Env("GLYF_FRAMES", s.frames);
   s.keys = Env("GLYF_KEYS", s.keys);
+  const std::string framesAt = Env("GLYF_FRAMES_AT", "keys");
+  if (framesAt != "keys" && framesAt != "retrace") {
+    std::fprintf(stderr, "GLYF_FRAMES_AT: unknown value '%s' (keys or retrace)\n",
+                 framesAt.c_str());
+    std::exit(2);
+  }
+  s.framesAtRetrace = framesAt == "retrace";
   s.card = Env("GLYF_CARD", s.card);
   s.scale = std::atoi(Env("GLYF_SCALE", "0").c_str());
   if (s.scale < 0) s.scale = 0;

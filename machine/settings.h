@@ -20,13 +20,14 @@ struct Settings {
   std::string display;  // "window", "png", "none"; empty = window when a display opens, else png
   std::string frames = "frames";           // folder for PNG frames
   std::string keys;                        // scripted keys, comma-separated
+  bool framesAtRetrace = false;            // GLYF_FRAMES_AT=retrace: a frame at each retrace wait
   std::string card = "s3";                 // card profile name
   int scale = 0;                           // window scale factor; 0 = fit the screen
   uint32_t memoryMiB = kDefaultMemoryMiB;  // extended memory of the emulated PC, whole MiB
 };
 
-// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_KEYS, GLYF_CARD, GLYF_SCALE and GLYF_MEMORY (a bad
-// GLYF_MEMORY ends the program with one line naming it, exit code 2).
+// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_FRAMES_AT, GLYF_KEYS, GLYF_CARD, GLYF_SCALE and GLYF_MEMORY
+// (a bad GLYF_MEMORY ends the program with one line naming it, exit code 2).
 Settings SettingsFromEnvironment();
 
 // The running program's own name (no folder), used for window titles and frame names.

@@ -164,6 +164,7 @@ void VgaCard::EnterMode(const VbeModeGeometry* g, uint16_t reported, bool keepMe
   else
     dac_.LoadTextPalette();
   WriteBiosDataArea();
+  pc_.inputStatus.SetTiming(TimingOfMode(g != nullptr, height_));
   pc_.presenter().ModeChanged();
 }
 

@@ -139,11 +139,12 @@ bool MakeFramesFolder(const std::string& folder, std::string& error) {
 }
 
 PngPresenter::PngPresenter(std::string folder, std::string program, KeyScript keys,
-                           FrameSource frames)
+                           FrameSource frames, bool framesAtRetrace)
     : folder_(std::move(folder)),
       program_(std::move(program)),
       keys_(std::move(keys)),
-      frames_(std::move(frames)) {}
+      frames_(std::move(frames)),
+      framesAtRetrace_(framesAtRetrace) {}
 
 std::string PngPresenter::NextFramePath() const {
   char number[16];
@@ -151,7 +152,7 @@ std::string PngPresenter::NextFramePath() const {
   return (std::filesystem::path(folder_) / (program_ + "-" + number + ".png")).string();
 }
 
-uint16_t PngPresenter::WaitForKey() {
+void PngPresenter::WriteFrame() {
   Frame frame = frames_();
   if (HasPicture(frame)) {
     const std::string path = NextFramePath();
@@ -162,8 +163,25 @@ uint16_t PngPresenter::WaitForKey() {
       std::exit(2);
     }
     ++next_;
+    frameSinceKey_ = true;
   }
-  return keys_.Next();
+}
+
+uint16_t PngPresenter::WaitForKey() {
+  WriteFrame();
+  frameSinceKey_ = false;
+  return WaitForScriptedKey(keys_);
+}
+
+std::optional<uint16_t> PngPresenter::PollKey() {
+  if (!framesAtRetrace_ && !frameSinceKey_) WriteFrame();
+  std::optional<uint16_t> key = PollScriptedKey(keys_);
+  if (key) frameSinceKey_ = false;
+  return key;
+}
+
+void PngPresenter::RetraceWait() {
+  if (framesAtRetrace_) WriteFrame();
 }
 
 }  // namespace machine

@@ -1,7 +1,10 @@
 // Headless frames: each time the program waits for a key with none queued, the display is
 // written as `<folder>/<program>-<NNN>.png` (000, 001, ...) and the next scripted key is
-// delivered (Escape once the script is used up). In text mode there is no picture: nothing
-// is written and the key is delivered at once.
+// delivered (Escape once the script is used up), once its retrace has come. A program that
+// polls the keyboard gives its frame too: a poll writes one when none was written since the
+// last key was taken. With frames at retraces (GLYF_FRAMES_AT=retrace) every retrace wait
+// writes one as well, and polls do not. In text mode there is no picture: nothing is
+// written.
 #pragma once
 
 #include <cstdint>
@@ -35,18 +38,27 @@ PixelsPerUnit PixelsPerUnitOf(double pixelAspect);
 
 class PngPresenter : public Presenter {
  public:
-  PngPresenter(std::string folder, std::string program, KeyScript keys, FrameSource frames);
+  PngPresenter(std::string folder, std::string program, KeyScript keys, FrameSource frames,
+               bool framesAtRetrace = false);
   // Writes the frame (graphics modes only), then returns the next scripted key. A frame
   // that cannot be written ends the program with a one-line error (exit code 2).
   uint16_t WaitForKey() override;
+  /// The next scripted key if its retrace has come, after the frame a poll owes.
+  std::optional<uint16_t> PollKey() override;
+  /// Writes a frame when frames are written at retraces.
+  void RetraceWait() override;
   // The name the next frame gets.
   std::string NextFramePath() const;
 
  private:
   std::string folder_;
   std::string program_;
+  void WriteFrame();
+
   KeyScript keys_;
   FrameSource frames_;
+  bool framesAtRetrace_;
+  bool frameSinceKey_ = false;  // a frame was written since the last key was taken
   unsigned next_ = 0;
 };
 

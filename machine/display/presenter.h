@@ -1,6 +1,8 @@
 // Presenters show the emulated display and deliver keys: a real window, headless PNG
-// frames, or nothing (scripted keys only). The keyboard BIOS calls them when a program
-// waits for a key; that one wait is where a presenter may block.
+// frames, or nothing (scripted keys only). Every place where a program waits is here: the
+// keyboard BIOS calls WaitForKey when a program waits for a key, and the input status port
+// calls WaitUntil when a program polls for the next retrace. Those are where a presenter
+// may block (a window sleeps in real time; headless the virtual clock jumps).
 #pragma once
 
 #include <cstdint>
@@ -14,9 +16,37 @@
 
 namespace machine {
 
+/// The machine's time as presenters see it (the input status port provides it).
+class MachineTime {
+ public:
+  virtual ~MachineTime() = default;
+  /// Nanoseconds on the machine's clock.
+  virtual uint64_t Now() = 0;
+  /// Moves a virtual clock forward to `time` (a real-time clock is left alone).
+  virtual void AdvanceTo(uint64_t time) = 0;
+  /// Retraces begun since the machine started.
+  virtual uint64_t Retraces() = 0;
+  /// When retrace `n` (counted from 1) begins, or began.
+  virtual uint64_t RetraceStart(uint64_t n) = 0;
+};
+
 class Presenter {
  public:
   virtual ~Presenter() = default;
+  /// The machine gives its presenter its time once made; without it, scripted keys are
+  /// ready at once.
+  void SetTime(MachineTime* time) { time_ = time; }
+  /// True when the machine's clock should follow real time (a window); false for a
+  /// virtual clock (headless).
+  virtual bool RealTime() const { return false; }
+  /// The program polls for a retrace that begins at `time`: bring the clock there. The
+  /// virtual clock jumps; a window sleeps until then while it keeps handling its events.
+  virtual void WaitUntil(uint64_t time) {
+    if (time_) time_->AdvanceTo(time);
+  }
+  /// A retrace wait: the first input status read that sees the retrace after one that did
+  /// not. A window shows the display here; headless frames may be written.
+  virtual void RetraceWait() {}
   // The program waits for a key and none is queued: show the display, return the next key
   // as a BIOS key word (scan code high, character low).
   virtual uint16_t WaitForKey() = 0;
@@ -24,13 +54,25 @@ class Presenter {
   virtual std::optional<uint16_t> PollKey() { return std::nullopt; }
   // The card entered another mode (text mode 3 closes a window).
   virtual void ModeChanged() {}
+
+ protected:
+  /// Takes the next scripted key for a key wait, first moving the clock to the retrace the
+  /// key waits for; Escape once the script is used up.
+  uint16_t WaitForScriptedKey(KeyScript& keys);
+  /// The next scripted key if its retrace has come (Escape once the script is used up).
+  std::optional<uint16_t> PollScriptedKey(KeyScript& keys);
+
+  MachineTime* time_ = nullptr;
 };
 
-// Delivers the scripted keys and shows nothing (GLYF_DISPLAY=none).
+/// Delivers the scripted keys, to waits and polls alike, and shows nothing
+/// (GLYF_DISPLAY=none).
 class ScriptedPresenter : public Presenter {
  public:
+  /// A presenter typing `keys`.
   explicit ScriptedPresenter(KeyScript keys) : keys_(std::move(keys)) {}
-  uint16_t WaitForKey() override { return keys_.Next(); }
+  uint16_t WaitForKey() override { return WaitForScriptedKey(keys_); }
+  std::optional<uint16_t> PollKey() override { return PollScriptedKey(keys_); }
 
  private:
   KeyScript keys_;

@@ -18,7 +18,7 @@ std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource f
   if (display == "none") return std::make_unique<ScriptedPresenter>(KeyScript(settings.keys));
   if (display == "png")
     return std::make_unique<PngPresenter>(settings.frames, program, KeyScript(settings.keys),
-                                          std::move(frames));
+                                          std::move(frames), settings.framesAtRetrace);
   if (display != "window" && !display.empty()) {
     std::fprintf(stderr, "GLYF_DISPLAY: unknown display '%s' (window, png or none)\n",
                  display.c_str());
@@ -36,7 +36,7 @@ std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource f
   std::fprintf(stderr, "%s: no display; writing frames to %s%s\n", program.c_str(), folder.c_str(),
                folder.back() == '/' ? "" : "/");
   return std::make_unique<PngPresenter>(folder, program, KeyScript(settings.keys),
-                                        std::move(frames));
+                                        std::move(frames), settings.framesAtRetrace);
 }
 
 }  // namespace machine

@@ -170,6 +170,10 @@ bool SdlWindow::ShowFrame(const Frame& frame) {
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
     const WindowSize size =
         FitWindow(frame.width, frame.height, frame.pixelAspect, scale_, usable.w, usable.h);
+    SDL_DisplayMode screenMode;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &screenMode) == 0 &&
+        screenMode.refresh_rate > 0)
+      refreshNs_ = 1000000000u / uint64_t(screenMode.refresh_rate);
     SDL_SetWindowTitle(window_,
                        WindowTitle(program_, frame.width, frame.height, frame.mode).c_str());
     SDL_SetWindowSize(window_, size.width, size.height);
@@ -299,6 +303,33 @@ std::optional<uint16_t> SdlWindow::PollKey() {
     }
   }
   return TakeKey();
+}
+
+void SdlWindow::WaitUntil(uint64_t time) {
+  if (!time_) return;
+  for (;;) {
+    const uint64_t now = time_->Now();
+    if (now >= time) return;
+    const int ms = int((time - now) / 1000000);
+    if (ms == 0) return;  // less than a millisecond: the program's own polling covers it
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms)) {
+      Handle(event);
+      while (SDL_PollEvent(&event))
+        Handle(event);
+    }
+  }
+}
+
+void SdlWindow::RetraceWait() {
+  if (!time_ || !shown_ || closedByUser_) return;
+  // Frames faster than the screen refreshes are dropped, evenly.
+  const uint64_t now = time_->Now();
+  if (now < nextRetraceShow_) return;
+  nextRetraceShow_ =
+      now - nextRetraceShow_ > refreshNs_ ? now + refreshNs_ : nextRetraceShow_ + refreshNs_;
+  const Frame frame = frames_();
+  if (HasPicture(frame)) ShowFrame(frame);
 }
 
 void SdlWindow::ModeChanged() {

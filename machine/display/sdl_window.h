@@ -1,8 +1,10 @@
 // The display in a window (SDL2): the frame scaled to fit the screen (or by GLYF_SCALE),
 // its aspect kept (mode 13h's tall pixels shown 4:3), nearest-neighbour. The window shows
 // the display while the program waits for a key, sleeping on window events with a periodic
-// refresh, and turns real key presses into BIOS key words. Closing the window delivers
-// Escape; text mode closes it.
+// refresh, and at each retrace wait (at most at the screen's refresh rate), and turns real
+// key presses into BIOS key words. The machine's clock follows real time: a program polling
+// for the retrace sleeps here until it comes. Closing the window delivers Escape; text mode
+// closes it.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,9 @@ class SdlWindow : public Presenter {
   uint16_t WaitForKey() override;
   std::optional<uint16_t> PollKey() override;
   void ModeChanged() override;
+  bool RealTime() const override { return true; }
+  void WaitUntil(uint64_t time) override;
+  void RetraceWait() override;
 
  private:
   SdlWindow(std::string program, int scale, KeyScript keys, FrameSource frames);
@@ -73,6 +78,8 @@ class SdlWindow : public Presenter {
   int viewWidth_ = 0, viewHeight_ = 0;  // the frame with square pixels
   bool closedByUser_ = false;
   uint32_t lastPresent_ = 0;
+  uint64_t refreshNs_ = 1000000000 / 60;  // one refresh of the screen the window is on
+  uint64_t nextRetraceShow_ = 0;          // machine time from which a retrace shows a frame
   Text text_ = Text::None;
   uint8_t textScanCode_ = 0;
   std::deque<uint16_t> pressed_;  // key presses not yet delivered

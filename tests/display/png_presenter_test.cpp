@@ -13,6 +13,7 @@
 #include <glyf/machine/display/png_presenter.h>
 #include <glyf/machine/display/presenter.h>
 #include <glyf/platform/keys.h>
+#include <glyf/platform/retrace.h>
 #include <glyf/vesa/vesa_screen.h>
 #include "pattern_card.h"
 #include "support/machine_test.h"
@@ -92,12 +93,21 @@ std::string ProgramFrame(int number) {
   return name;
 }
 
-machine::Pc& PngMachine(const fs::path& frames, const std::string& keys) {
+machine::Pc& PngMachine(const fs::path& frames, const std::string& keys,
+                        bool framesAtRetrace = false) {
   machine::Settings s;
   s.display = "png";
   s.frames = frames.string();
   s.keys = keys;
+  s.framesAtRetrace = framesAtRetrace;
   return FreshMachine(s);
+}
+
+std::vector<std::string> ProgramFrames(int count) {
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i)
+    names.push_back(ProgramFrame(i));
+  return names;
 }
 
 // The frame is stored pixel for pixel with the DAC widened to 8 bits, and the pixel aspect
@@ -221,6 +231,52 @@ TEST(PngFrames, ExtendedScriptedKeyTakesOneWait) {
   EXPECT_EQ(GetKey(), 0);
   EXPECT_EQ(GetKey(), 0x48);
   EXPECT_EQ(FramesFolder::Names(folder.root()), std::vector<std::string>{ProgramFrame(0)});
+}
+
+// At retraces: a frame at every retrace wait and at every key wait, none at polls.
+TEST(PngFrames, AtRetracesEveryRetraceWaitGivesAFrame) {
+  FramesFolder folder;
+  machine::Pc& pc = PngMachine(folder.root(), "a@4", true);
+  InstallPatternCard(pc, kPattern13);
+  for (int i = 0; i < 3; ++i) {
+    WaitRetrace();
+    EXPECT_FALSE(KeyReady());
+  }
+  EXPECT_EQ(FramesFolder::Names(folder.root()), ProgramFrames(3));
+  EXPECT_EQ(GetKey(), 'a');  // the wait's frame, then the clock moves to retrace 4
+  EXPECT_EQ(pc.inputStatus.Retraces(), 4u);
+  WaitRetrace();
+  EXPECT_EQ(FramesFolder::Names(folder.root()), ProgramFrames(5));
+}
+
+// At keys: a poll that finds no key writes a frame when none was written since the last
+// key was taken, so a polling program gives one frame per key, as a waiting one does.
+TEST(PngFrames, AtKeysAPollGivesTheFrameOwed) {
+  FramesFolder folder;
+  machine::Pc& pc = PngMachine(folder.root(), "a@3");
+  InstallPatternCard(pc, kPattern13);
+  int polls = 0;
+  while (!KeyReady()) {
+    WaitRetrace();
+    ++polls;
+  }
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(FramesFolder::Names(folder.root()), ProgramFrames(1));
+  EXPECT_EQ(GetKey(), 'a');
+  EXPECT_TRUE(KeyReady());  // the script is used up: Escape, after the frame owed
+  EXPECT_EQ(GetKey(), 27);
+  EXPECT_EQ(FramesFolder::Names(folder.root()), ProgramFrames(2));
+}
+
+TEST(FramesAtDeathTest, UnknownValueIsAOneLineError) {
+  EXPECT_EXIT(
+      {
+        setenv("GLYF_FRAMES_AT", "vsync", 1);
+        machine::SettingsFromEnvironment();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(2),
+      "^GLYF_FRAMES_AT: unknown value 'vsync' \\(keys or retrace\\)\n$");
 }
 
 TEST(PngFramesDeathTest, UnwritableFolderEndsWithOneLineError) {

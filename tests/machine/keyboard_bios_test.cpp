@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include <glyf/machine/display/presenter.h>
 #include <glyf/machine/pc.h>
 #include <glyf/machine/real_mode.h>
 #include "support/machine_test.h"
@@ -14,12 +17,20 @@ struct Step {
   int zf;  // -1: not meaningful
 };
 
+// A keyboard nobody types on: polls find nothing (the scripted presenters answer polls
+// with Escape once their script is used up).
+class IdleKeyboard : public Presenter {
+ public:
+  uint16_t WaitForKey() override { return kKeyEscape; }
+};
+
 // The answers of a real keyboard BIOS to keys stuffed with AH=05h (plain functions 00h and
 // 01h hide grey keys' E0h and drop enhanced-only keys; 10h and 11h see them).
 TEST(KeyboardBios, AnswersAsCaptured) {
   Settings s;
   s.display = "none";
   Pc& pc = glyf::test::FreshMachine(s);
+  pc.SetPresenter(std::make_unique<IdleKeyboard>());
   const Step steps[] = {
       {"K01E", 0x0100, 0, 0x0100, 1},
       {"K11E", 0x1100, 0, 0x1100, 1},

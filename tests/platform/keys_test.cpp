@@ -28,8 +28,8 @@ TEST(GetKey, ExtendedKeyReturnsZeroThenScanCode) {
   EXPECT_EQ(GetKey(), 0);
   EXPECT_EQ(GetKey(), 0x3B);
   EXPECT_EQ(GetKey(), 27);
-  EXPECT_FALSE(KeyReady());
-  EXPECT_EQ(GetKey(), 27);  // the script is used up: Escape
+  EXPECT_TRUE(KeyReady());  // the script is used up: polls see Escape, as waits do
+  EXPECT_EQ(GetKey(), 27);
 }
 
 TEST(GetKey, RoutinesCanBeReplaced) {
