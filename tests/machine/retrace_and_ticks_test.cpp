@@ -231,9 +231,9 @@ TEST(ScriptedKeys, PastTimeIsReadyAtOnce) {
 }
 
 TEST(KeyScriptTimes, EntriesCarryTheirRetrace) {
-  KeyScript script("esc@140,@,@@7,a@0,f1@12");
-  const ScriptedKey expected[] = {
-      {0x011B, 140}, {0x0340, 0}, {0x0340, 7}, {0x1E61, 0}, {0x3B00, 12}};
+  KeyScript script("esc@140,@,@@7,a@0,f1@12,b*2@5");
+  const ScriptedKey expected[] = {{0x011B, 140}, {0x0340, 0}, {0x0340, 7}, {0x1E61, 0},
+                                  {0x3B00, 12},  {0x3062, 5}, {0x3062, 5}};
   for (const ScriptedKey& e : expected) {
     const ScriptedKey got = script.NextEntry();
     EXPECT_EQ(got.key, e.key);
