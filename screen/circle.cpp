@@ -23,23 +23,12 @@ void Screen::Circle(int16_t cx, int16_t cy, int16_t radius, int32_t colour) {
     if (!inside && !(IsCoordinate(x) && IsCoordinate(y))) return;
     PutPixel(static_cast<int16_t>(x), static_cast<int16_t>(y), colour);
   };
-  int32_t x = 0;
-  int32_t y = radius;
-  int32_t d = 2 - 2 * y;
-  while (y >= 0) {
+  CircleSteps(radius, [&](int32_t x, int32_t y) {
     plot(cx + x, cy + y);
     plot(cx + x, cy - y);
     plot(cx - x, cy + y);
     plot(cx - x, cy - y);
-    if (d + y > 0) {
-      --y;
-      d -= 2 * y + 1;
-    }
-    if (x > d) {
-      ++x;
-      d += 2 * x + 1;
-    }
-  }
+  });
 }
 
 }  // namespace glyf

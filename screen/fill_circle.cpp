@@ -21,24 +21,13 @@ void Screen::FillCircle(int16_t cx, int16_t cy, int16_t radius, int32_t colour) 
   if (top > bottom) return;
 
   SpanEntry* const table = SpanTable;
-  int32_t x = 0;
-  int32_t y = radius;
-  int32_t d = 2 - 2 * y;
-  while (y >= 0) {
+  CircleSteps(radius, [&](int32_t x, int32_t y) {
     const SpanEntry span{LimitCoordinate(cx - x), LimitCoordinate(cx + x)};
     const int32_t below = cy + y;
     const int32_t above = cy - y;
     if (below >= 0 && below <= lastRow) table[below] = span;
     if (above >= 0 && above <= lastRow) table[above] = span;
-    if (d + y > 0) {
-      --y;
-      d -= 2 * y + 1;
-    }
-    if (x > d) {
-      ++x;
-      d += 2 * x + 1;
-    }
-  }
+  });
   if (const DeviceEngine* own = OwnDevice(*this))
     return own->spans(*this, table, top, bottom, uint8_t(uint32_t(colour) & 0xFF));
   for (int32_t row = top; row <= bottom; ++row)

@@ -7,7 +7,8 @@
 
 namespace glyf {
 
-uint8_t* RefillPixelCache(const Screen& s, uint32_t first, uint32_t count, PixelAccess access) {
+__attribute__((cold, noinline)) uint8_t* RefillPixelCache(const Screen& s, uint32_t first,
+                                                          uint32_t count, PixelAccess access) {
   Screen::PixelCache& c = s.pixelCache;
   c.epoch = 0;
   // The VGA window may show different memory to reads and writes: it is never kept.

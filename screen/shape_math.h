@@ -30,4 +30,24 @@ inline int16_t Nearest(double v) {
   return static_cast<int16_t>(n);
 }
 
+// The stepping of Circle and FillCircle, in 32 bits: plot(x, y) for each step, x growing
+// from 0, y falling from radius to 0 (nothing for a negative radius).
+template <class Plot>
+void CircleSteps(int32_t radius, Plot&& plot) {
+  int32_t x = 0;
+  int32_t y = radius;
+  int32_t d = 2 - 2 * y;
+  while (y >= 0) {
+    plot(x, y);
+    if (d + y > 0) {
+      --y;
+      d -= 2 * y + 1;
+    }
+    if (x > d) {
+      ++x;
+      d += 2 * x + 1;
+    }
+  }
+}
+
 }  // namespace glyf

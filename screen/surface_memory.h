@@ -14,8 +14,11 @@ enum class PixelAccess { Read, Write, ReadWrite };
 
 // Host bytes [first, first + count) of the surface's selector, count >= 1: from the
 // surface's pixel cache when it holds them (one comparison of the epoch and the range),
-// else through a fresh resolution that refills the cache with the whole drawable area.
-uint8_t* RefillPixelCache(const Screen& s, uint32_t first, uint32_t count, PixelAccess access);
+// else through a fresh resolution that refills the cache with the whole drawable area. The
+// refill is the rare path: kept out of line and cold, so that the check inlined into every
+// device operation stays a few instructions without the refill's register saves.
+__attribute__((cold, noinline)) uint8_t* RefillPixelCache(const Screen& s, uint32_t first,
+                                                          uint32_t count, PixelAccess access);
 inline uint8_t* CachedBytes(const Screen& s, uint32_t first, uint32_t count, PixelAccess access) {
   const Screen::PixelCache& c = s.pixelCache;
   if (c.epoch == *MemoryEpoch && c.selector == s.selector && first >= c.first &&

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include <glyf/screen/fill_bytes.h>
 #include <glyf/screen/line_walk.h>
 #include <glyf/screen/sprite.h>
 #include <glyf/screen/surface_memory.h>
@@ -76,13 +77,14 @@ class WindowWriter {
   void Fill(uint32_t at, uint8_t value, uint32_t n) {
     const uint32_t o = at & 0xFFFF;
     if (o + n > kWindowBytes) return FillSplit(at, value, n);
-    if (uint8_t* w = Window(at >> 16)) std::memset(w + o, value, n);
+    if (uint8_t* w = Window(at >> 16)) FillRun(w + o, value, n);
   }
   void Copy(uint32_t at, const uint8_t* from, uint32_t n) {
     Pieces(at, n, [from](uint8_t* to, uint32_t done, uint32_t length) {
       std::memmove(to, from + done, length);
     });
   }
+  void CopyIn(uint32_t at, const uint8_t* from, uint32_t n) { Copy(at, from, n); }
   void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) {
     const uint32_t o = at & 0xFFFF;
     if (o + n > kWindowBytes) return Copy(at, from, n);
@@ -104,6 +106,27 @@ class WindowWriter {
   void FinishPixel() {
     if (moved_ && s_.readWindow == 0) s_.readBank = s_.writeBank;
   }
+
+  // Writes many single pixels, keeping the bank it wrote last and its window bytes in the
+  // pen (a local of the caller), so a pixel in the same bank costs one comparison.
+  class Pen {
+   public:
+    explicit Pen(WindowWriter& w) : w_(w) {}
+    void Put(uint32_t at, uint8_t value) {
+      const uint32_t bank = at >> 16;
+      if (bank != bank_) {
+        bank_ = bank;
+        window_ = w_.Window(bank);
+      }
+      if (window_) window_[at & 0xFFFF] = value;
+    }
+
+   private:
+    WindowWriter& w_;
+    uint32_t bank_ = 0xFFFFFFFF;
+    uint8_t* window_ = nullptr;
+  };
+  Pen MakePen() { return Pen(*this); }
 
  private:
   uint8_t* Move(uint32_t bank);

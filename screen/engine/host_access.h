@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include <glyf/screen/engine/fill_bytes.h>
+#include <glyf/screen/fill_bytes.h>
 #include <glyf/screen/line_walk.h>
 #include <glyf/screen/screen.h>
 #include <glyf/screen/sprite.h>
@@ -44,8 +44,10 @@ class HostWriter {
   void Pieces(uint32_t at, uint32_t n, Piece&& piece) {
     piece(Span(at, n), uint32_t(0), n);
   }
-  void Fill(uint32_t at, uint8_t value, uint32_t n) { FillBytes(Span(at, n), value, n); }
+  void Fill(uint32_t at, uint8_t value, uint32_t n) { FillRun(Span(at, n), value, n); }
   void Copy(uint32_t at, const uint8_t* from, uint32_t n) { MoveBytes(Span(at, n), from, n); }
+  // A copy from a block that is not this surface's memory (an image, a sprite, a buffer).
+  void CopyIn(uint32_t at, const uint8_t* from, uint32_t n) { CopyBytes(Span(at, n), from, n); }
   void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) { CopyRun(Span(at, n), from, n); }
   void Put(uint32_t at, uint8_t value) { base_[at - first_] = value; }
   uint8_t Get(uint32_t at) const { return base_[at - first_]; }
@@ -65,6 +67,18 @@ class HostWriter {
   }
   void Finish() {}
   void FinishPixel() {}
+
+  // Writes many single pixels of the opened range.
+  class Pen {
+   public:
+    Pen(uint8_t* base, uint32_t first) : base_(base), first_(first) {}
+    void Put(uint32_t at, uint8_t value) { base_[at - first_] = value; }
+
+   private:
+    uint8_t* base_;
+    uint32_t first_;
+  };
+  Pen MakePen() const { return Pen(base_, first_); }
 
  private:
   const Screen& s_;

@@ -20,9 +20,10 @@ void DrawRawLine(const Screen& s, W& w, int16_t x1, int16_t y1, int16_t x2, int1
   if (plan.inside) {
     w.Walk(plan.walk, RowOffset(s, uint16_t(x1), uint16_t(y1)), s.width, value);
   } else {
+    auto pen = w.MakePen();
     plan.walk.WalkPoints(x1, y1, [&](GridPoint p) {
       if (p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom)
-        w.Put(RowOffset(s, uint16_t(p.x), uint16_t(p.y)), value);
+        pen.Put(RowOffset(s, uint16_t(p.x), uint16_t(p.y)), value);
     });
   }
   w.Finish();

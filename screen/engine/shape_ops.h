@@ -14,45 +14,58 @@
 
 namespace glyf {
 
-// The Circle stepping: plot(x, y) for each step, x growing from 0, y falling from radius.
-template <class Plot>
-void CircleSteps(int16_t radius, Plot&& plot) {
-  int32_t x = 0;
-  int32_t y = radius;
-  int32_t d = 2 - 2 * y;
-  while (y >= 0) {
-    plot(x, y);
-    if (d + y > 0) {
-      --y;
-      d -= 2 * y + 1;
-    }
-    if (x > d) {
-      ++x;
-      d += 2 * x + 1;
-    }
-  }
-}
-
 // Circle's pixels. In banked memory the four symmetric points of a step lie in rows far
-// apart, so there each quarter is plotted on its own: its offsets move one way, and the
-// window moves once per bank instead of for nearly every pixel.
+// apart, so there the points of up to kCircleChunk steps are gathered per quarter and each
+// quarter is then written on its own: its offsets move one way, and the window moves about
+// once per bank instead of for nearly every pixel.
+constexpr int32_t kCircleChunk = 256;
+
 template <class W>
 void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uint8_t value) {
   if (s.selector == 0) return;
   w.Open(RowOffset(s, 0, 0), RowOffset(s, s.maxX, s.maxY));
   const uint32_t maxX = s.maxX, maxY = s.maxY;
-  auto put = [&](int32_t x, int32_t y) {
-    if (!IsCoordinate(x) || !IsCoordinate(y)) return;
+  // The offset of point (x, y), false when PutPixel would leave it out.
+  auto offsetOf = [&](int32_t x, int32_t y, uint32_t& at) {
+    if (!IsCoordinate(x) || !IsCoordinate(y)) return false;
     const uint16_t column = uint16_t(x), row = uint16_t(y);
-    if (column > maxX || row > maxY) return;
-    w.Put(RowOffset(s, column, row), value);
+    if (column > maxX || row > maxY) return false;
+    at = RowOffset(s, column, row);
+    return true;
   };
+  auto pen = w.MakePen();
   if constexpr (W::kBanked) {
-    for (int32_t quarter = 0; quarter < 4; ++quarter) {
-      const int32_t sx = quarter < 2 ? 1 : -1, sy = quarter % 2 == 0 ? 1 : -1;
-      CircleSteps(radius, [&](int32_t x, int32_t y) { put(cx + sx * x, cy + sy * y); });
-    }
+    // Quarters 0 (right, below) and 1 (right, above) as gathered, 2 (left, below) and 3
+    // (left, above) backwards: right-below up to the centre row, left-above on up to the
+    // top, right-above down to the centre row, left-below on down to the bottom. The
+    // window follows that path through the banks.
+    uint32_t q0[kCircleChunk], q1[kCircleChunk], q2[kCircleChunk], q3[kCircleChunk];
+    size_t n0 = 0, n1 = 0, n2 = 0, n3 = 0, steps = 0;
+    auto flush = [&] {
+      for (size_t i = 0; i < n0; ++i)
+        pen.Put(q0[i], value);
+      for (size_t i = n3; i-- > 0;)
+        pen.Put(q3[i], value);
+      for (size_t i = 0; i < n1; ++i)
+        pen.Put(q1[i], value);
+      for (size_t i = n2; i-- > 0;)
+        pen.Put(q2[i], value);
+      n0 = n1 = n2 = n3 = steps = 0;
+    };
+    CircleSteps(radius, [&](int32_t x, int32_t y) {
+      uint32_t at;
+      if (offsetOf(cx + x, cy + y, at)) q0[n0++] = at;
+      if (offsetOf(cx + x, cy - y, at)) q1[n1++] = at;
+      if (offsetOf(cx - x, cy + y, at)) q2[n2++] = at;
+      if (offsetOf(cx - x, cy - y, at)) q3[n3++] = at;
+      if (++steps == size_t(kCircleChunk)) flush();
+    });
+    flush();
   } else {
+    auto put = [&](int32_t x, int32_t y) {
+      uint32_t at;
+      if (offsetOf(x, y, at)) pen.Put(at, value);
+    };
     CircleSteps(radius, [&](int32_t x, int32_t y) {
       put(cx + x, cy + y);
       put(cx + x, cy - y);
@@ -74,6 +87,7 @@ void DrawBitGlyph(const Screen& s, W& w, const BitGlyph& g) {
   const uint32_t maxX = s.maxX;
   const bool columnsInside = uint32_t(x0) + g.width - 1 <= maxX;
   const uint8_t colour = g.colour;
+  auto pen = w.MakePen();
   const uint8_t* byte = g.bytes;
   uint32_t left = g.available;
   for (uint32_t r = 0; r < g.rows && left > 0; ++r) {
@@ -93,7 +107,7 @@ void DrawBitGlyph(const Screen& s, W& w, const BitGlyph& g) {
             p[column] = colour;
           } else {
             const uint16_t c = uint16_t(x0 + column);
-            if (c <= maxX) w.Put(line + c, colour);
+            if (c <= maxX) pen.Put(line + c, colour);
           }
           bits &= ~(0x80u >> bit);
         }
@@ -117,6 +131,7 @@ void DrawByteGlyph(const Screen& s, W& w, const ByteGlyph& g) {
   const uint8_t* pixel = g.pixels;
   const uint8_t* const end = pixel + g.size;
   const uint8_t* const colours = g.colours;
+  auto pen = w.MakePen();
   for (uint32_t r = 0; pixel != end; ++r) {
     const uint32_t columns = uint32_t(end - pixel) < g.width ? uint32_t(end - pixel) : g.width;
     const uint16_t row = uint16_t(uint16_t(g.y) + r);
@@ -130,7 +145,7 @@ void DrawByteGlyph(const Screen& s, W& w, const ByteGlyph& g) {
           p[k] = colours[v];
         } else {
           const uint16_t c = uint16_t(x0 + k);
-          if (c <= maxX) w.Put(line + c, colours[v]);
+          if (c <= maxX) pen.Put(line + c, colours[v]);
         }
       }
     }

@@ -8,7 +8,7 @@
 
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
-#include <glyf/screen/engine/fill_bytes.h>
+#include <glyf/screen/fill_bytes.h>
 #include <glyf/screen/sprite.h>
 #include <glyf/screen/stretch_columns.h>
 
@@ -44,14 +44,14 @@ void DrawImage(const Screen& s, W& w, int16_t x, int16_t y, LargePtr image) {
   const uint32_t iw = plan.w;
   if (plan.count == iw && s.width == iw && plan.lastRow < plan.fullRows) {
     // Whole rows without gaps on both sides: one run.
-    w.Copy(RowOffset(s, plan.left, plan.top), from + size_t(plan.firstRow) * iw,
-           iw * (plan.lastRow - plan.firstRow + 1));
+    w.CopyIn(RowOffset(s, plan.left, plan.top), from + size_t(plan.firstRow) * iw,
+             iw * (plan.lastRow - plan.firstRow + 1));
   } else {
     for (uint32_t row = plan.firstRow; row <= plan.lastRow; ++row) {
       const uint32_t n = plan.RowPixels(row);
       if (n == 0) break;  // the partial row, with nothing left to draw
-      w.Copy(RowOffset(s, plan.left, uint16_t(int32_t(y) + int32_t(row))),
-             from + size_t(row) * iw + plan.skipCols, n);
+      w.CopyIn(RowOffset(s, plan.left, uint16_t(int32_t(y) + int32_t(row))),
+               from + size_t(row) * iw + plan.skipCols, n);
     }
   }
   w.Finish();

@@ -1,4 +1,4 @@
-#include <glyf/screen/engine/fill_bytes.h>
+#include <glyf/screen/fill_bytes.h>
 
 #include <cstring>
 
@@ -10,6 +10,10 @@ __attribute__((noinline)) void FillBytes(uint8_t* to, uint8_t value, size_t n) {
 
 __attribute__((noinline)) void MoveBytes(uint8_t* to, const uint8_t* from, size_t n) {
   std::memmove(to, from, n);
+}
+
+__attribute__((noinline)) void CopyBytes(uint8_t* to, const uint8_t* from, size_t n) {
+  std::memcpy(to, from, n);
 }
 
 }  // namespace glyf
