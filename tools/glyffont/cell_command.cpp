@@ -54,7 +54,7 @@ int BuildCellCommand(const Arguments& a, const BuildOptions& o,
   std::string error;
   CellFont cells;
   if (!LoadCellFont(o.sources[0], cellOptions, o.charset, cells, error)) return Fail(error);
-  if (!CheckCellOptions(a, cells, error)) return Fail(error);
+  if (!CheckCellOptions(a, cells, error)) return UsageError(error);
   BuiltFont font;
   FontImage image;
   if (!BuildFromCells(cells, o, font, error) || !MakeFontImage(font, image, error) ||

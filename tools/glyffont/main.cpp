@@ -95,6 +95,19 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
         --scale N              magnify each pixel N times (default 1)
         --no-lines             grid: no lines between the cells
 
+  glyffont export FONT OUT.bdf|OUT.psf|OUT.png [--format blf|bmf|dpf] [--at POS]
+      Writes one of our fonts for other tools, as the library draws it:
+        OUT.bdf   BDF 2.1, codes mapped to Unicode (--charset, default cp437); every
+                  glyph the full cell height, hanging from the baseline at --ascent N
+                  rows (default: one row below the bottom of 'H's ink)
+        OUT.psf   PSF2 for the Linux console with a Unicode table, glyph i at code i,
+                  cells padded to the widest glyph
+        OUT.png   a sheet of all 256 codes, 16 x 16 cells without gaps, in the demos'
+                  colours on palette index 0
+      BDF and PSF are one bit per pixel: a font's pixel values are levels in rising
+      order, and those from half way to the highest are ink. A DPF's blank cells other
+      than spaces are left out of the BDF and the Unicode table.
+
   glyffont source SOURCE [--size PX] [--charset SET] [--rom WxH]
       What a source font offers: family, strikes, metrics, codes of the set it covers
       (a bitmap source: its kind, cell, glyphs and Unicode table).
@@ -127,5 +140,6 @@ int main(int argc, char** argv) {
   if (command == "render") return glyffont::RenderCommand(argc, argv);
   if (command == "grid") return glyffont::GridCommand(argc, argv);
   if (command == "source") return glyffont::SourceCommand(argc, argv);
+  if (command == "export") return glyffont::ExportCommand(argc, argv);
   return glyffont::UsageError("unknown command '" + command + "' (see glyffont --help)");
 }
