@@ -92,6 +92,7 @@ TEST(CellBuildCommandLine, OutlineOptionsAndDamagedSourcesGiveOneLine) {
     const char* name;
     std::vector<std::string> args;
     const char* message;
+    int exitCode = 2;  // a command line that cannot be used; 1: a source that cannot be read
   };
   const std::vector<Case> cases = {
       {"size of another cell",
@@ -101,15 +102,16 @@ TEST(CellBuildCommandLine, OutlineOptionsAndDamagedSourcesGiveOneLine) {
       {"cell of another size", {"build", rom, "--cell", "9x8", "-o", out}, "--cell 9x8 does not"},
       {"style", {"build", rom, "--style", "bevel", "-o", folder.Path("O.BMF")}, "--style bevel"},
       {"rom cell", {"build", rom, "--rom", "8", "-o", out}, "--rom needs two whole numbers"},
-      {"rom of another cell", {"build", rom, "--rom", "8x14", "-o", out}, "not a whole number"},
+      {"rom of another cell", {"build", rom, "--rom", "8x14", "-o", out}, "not a whole number", 1},
       {"glyphs cut short",
        {"build", folder.Path("cut.psf"), "-o", out},
-       "claims 256 glyphs of 8 x 16, more than the file's 1604 bytes hold"},
+       "claims 256 glyphs of 8 x 16, more than the file's 1604 bytes hold",
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RunResult r = test::RunGlyffont(c.args);
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.err.rfind("glyffont: ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -276,22 +276,25 @@ TEST(ExportCommandLine, MistakesGiveOneLineAndWriteNothing) {
     const char* name;
     std::vector<std::string> args;
     const char* message;
+    int exitCode;  // 2 for a command line that cannot be used, 1 for a font that cannot
   };
   const std::vector<Case> cases = {
-      {"unknown target", {"export", font, folder.Path("x.fnt")}, "cannot tell what to write"},
+      {"unknown target", {"export", font, folder.Path("x.fnt")}, "cannot tell what to write", 2},
       {"ascent for PSF",
        {"export", font, folder.Path("x.psf"), "--ascent", "3"},
-       "BDF export only"},
+       "BDF export only",
+       2},
       {"ascent past the cell",
        {"export", font, folder.Path("x.bdf"), "--ascent", "17"},
-       "an ascent of 17 rows does not fit glyphs of 16 rows"},
-      {"no output", {"export", font}, "needs a font file and an output file"},
-      {"damaged font", {"export", folder.Path("CUT.DPF"), folder.Path("x.bdf")}, "CUT.DPF"},
+       "an ascent of 17 rows does not fit glyphs of 16 rows",
+       2},
+      {"no output", {"export", font}, "needs a font file and an output file", 2},
+      {"damaged font", {"export", folder.Path("CUT.DPF"), folder.Path("x.bdf")}, "CUT.DPF", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test::RunResult r = test::RunGlyffont(c.args);
-    EXPECT_NE(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.err.rfind("glyffont: ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

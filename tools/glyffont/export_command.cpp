@@ -64,7 +64,8 @@ int ExportCommand(int argc, char** argv) {
   const std::string& output = a.positional()[1];
   const std::optional<Target> target = TargetOf(output);
   if (!target)
-    return UsageError("cannot tell what to write from the name " + output + " (.bdf, .psf or .png)");
+    return UsageError("cannot tell what to write from the name " + output +
+                      " (.bdf, .psf or .png)");
   ExportOptions o;
   o.family = std::filesystem::path(path).stem().string();
   long at = 0, ascent = -1;
