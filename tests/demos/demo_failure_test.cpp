@@ -25,6 +25,8 @@ const Failure kFailures[] = {
     {"glyfdem6", "ROMAN1.DPF", "", "Error loading font file: ROMAN1.DPF\n"},
     {"glyfdem7", "WC2.BLF", "", "Error loading font file: WC2.BLF\n"},
     {"glyfdem7", "ROMAN1.DPF", "", "Error loading font file: ROMAN1.DPF\n"},
+    {"glyfdem8", "WC2.BLF", "", "Error loading font\n"},
+    {"glyfdem8", "ROM8X8.DPF", "", "Error loading font\n"},
     {"glyfdem2", nullptr, "vga", "Error setting video mode\n"},
     {"glyfdem3", nullptr, "vga", "Error setting video mode\n"},
     {"glyfdem4", nullptr, "vga", "Error setting video mode\n"},

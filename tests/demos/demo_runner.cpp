@@ -47,10 +47,11 @@ DemoRun RunDemo(const std::string& program, const DemoOptions& options) {
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out << content;
   }
-  std::string command = "cd '" + folder.string() + "' && GLYF_DISPLAY=png GLYF_FRAMES=frames" +
-                        " GLYF_KEYS='" + options.keys + "'" +
-                        (options.card.empty() ? "" : " GLYF_CARD='" + options.card + "'") + " '" +
-                        GLYF_BIN_DIR + "/" + program + "' > out.txt 2> err.txt";
+  std::string command =
+      "cd '" + folder.string() + "' && GLYF_DISPLAY=png GLYF_FRAMES=frames" + " GLYF_KEYS='" +
+      options.keys + "'" + (options.card.empty() ? "" : " GLYF_CARD='" + options.card + "'") +
+      (options.framesAt.empty() ? "" : " GLYF_FRAMES_AT='" + options.framesAt + "'") + " '" +
+      GLYF_BIN_DIR + "/" + program + "' > out.txt 2> err.txt";
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = Slurp(folder / "out.txt");

@@ -13,6 +13,7 @@ namespace glyf::test {
 struct DemoOptions {
   std::string keys;                          // GLYF_KEYS
   std::string card;                          // GLYF_CARD (empty: the default card)
+  std::string framesAt;                      // GLYF_FRAMES_AT (empty: the default)
   std::vector<std::string> omit;             // run-folder files left out of the copy
   std::map<std::string, std::string> files;  // files written into the copy
 };
