@@ -417,5 +417,29 @@ TEST_F(WindowTest, ShowsModeThirteenAtFourByThreeAndClosesWithEscape) {
   ExpectTextModeEnding(*helper, title, "1b");
 }
 
+// glyfdem8 in a window: its palette moves on the real-time retrace, so two pictures a
+// second apart differ; Escape fades it out and it ends with exit code 0.
+TEST_F(WindowTest, PaletteDemoAnimatesAndEndsOnEscape) {
+  const std::string run =
+      std::string("cd '") + GLYF_RUN_DIR + "' && exec '" + GLYF_BIN_DIR + "/glyfdem8'";
+  Child demo({"sh", "-c", run},
+             Environment({"DISPLAY=" + x_->name(), "GLYF_DISPLAY=window", "GLYF_SCALE=1"}));
+  const std::string title = "glyfdem8 - 320x200 mode 13h";
+  const Window window = FindWindow(*x_, title, Clock::now() + 15s);
+  ASSERT_NE(window, 0u) << "no window titled '" << title << "'";
+  std::this_thread::sleep_for(1500ms);  // the fade in takes 64 retraces
+  const Picture first = Capture(*x_, window);
+  std::this_thread::sleep_for(1s);
+  const Picture second = Capture(*x_, window);
+  ASSERT_EQ(first.width, 320);
+  ASSERT_EQ(second.width, 320);
+  EXPECT_NE(first.rgb, second.rgb) << "the picture did not move";
+  if (first.rgb == second.rgb) WriteActual(second, "window-glyfdem8");
+  ASSERT_TRUE(Xdotool(*x_, {"windowfocus", "--sync", std::to_string(window)}));
+  ASSERT_TRUE(Xdotool(*x_, {"key", "Escape"}));
+  EXPECT_EQ(demo.Wait(Clock::now() + 10s), 0);
+  EXPECT_TRUE(WindowGone(*x_, title, Clock::now() + 5s));
+}
+
 }  // namespace
 }  // namespace glyf::test
