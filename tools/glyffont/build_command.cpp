@@ -19,7 +19,7 @@ const std::vector<OptionRule> kBuildOptions = {
     {"levels", true},  {"shadow", false},  {"outline", false}, {"edge-colour", true},
     {"style", true},   {"colour", true},   {"depth", true},    {"cell", true},
     {"first", true},   {"count", true},    {"align", true},    {"quiet", false},
-    {"rom", true},     {"boxes", true},
+    {"rom", true},     {"boxes", true},    {"sheet", true},
 };
 
 // "253,254,255" to palette indices.
@@ -208,7 +208,8 @@ int SourceCommand(int argc, char** argv) {
   Arguments a;
   std::string error;
   CellSourceOptions cellOptions;
-  if (!a.Parse(argc, argv, 2, {{"size", true}, {"charset", true}, {"rom", true}}, error) ||
+  if (!a.Parse(argc, argv, 2, {{"size", true}, {"charset", true}, {"rom", true}, {"sheet", true}},
+               error) ||
       !ReadCellSourceOptions(a, cellOptions, error)) {
     return UsageError(error);
   }

@@ -8,8 +8,8 @@ bool CheckCellOptions(const Arguments& a, const CellFont& cells, std::string& er
   const CellGlyphs& s = cells.source;
   const std::string what = "a " + s.kind + " source's " + std::to_string(s.width) + " x " +
                            std::to_string(s.height) + " cells";
-  for (const char* name :
-       {"fallback", "ascent", "descent", "shadow", "outline", "edge-colour", "depth", "align"}) {
+  for (const char* name : {"fallback", "ascent", "descent", "shadow", "outline", "edge-colour",
+                           "depth", "align", "boxes"}) {
     if (a.Has(name)) {
       error = "--" + std::string(name) + " does not apply to " + what +
               ", which are taken pixel for pixel";

@@ -96,7 +96,9 @@ std::array<int, 256> PlaceGlyphs(const CellGlyphs& glyphs, Charset charset) {
 bool LoadCellFont(const std::string& path, const CellSourceOptions& options, Charset charset,
                   CellFont& font, std::string& error) {
   font = CellFont{};
-  {
+  if (options.sheetColumns > 0) {
+    if (!ReadSheet(path, options, font.source, error)) return false;
+  } else {
     std::vector<uint8_t> bytes;
     if (!ReadSourceBytes(path, kMaxSourceBytes, bytes, error)) return false;
     if (IsGzip(bytes)) {

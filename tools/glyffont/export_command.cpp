@@ -113,7 +113,7 @@ int ExportCommand(int argc, char** argv) {
       if (!WritePalettePng(output, width, height, pixels, DemoPalette().data(), 1, error))
         return Fail(error);
       summary = "PNG sheet of 16 x 16 cells of " + std::to_string(font.cellWidth) + " x " +
-                std::to_string(font.cellHeight);
+                std::to_string(font.cellHeight) + " (read back with --sheet 16x16)";
       break;
     }
   }

@@ -1,7 +1,7 @@
 // glyffont: the project's font tool. It builds BLF, BMF and DPF font files from TrueType,
-// OpenType, PCF, BDF and Windows FON fonts, console fonts and ROM dumps, tells what a font file
-// holds and what is wrong with it, and draws text or the whole set of 256 codes to PNG pictures
-// with the library's own fonts.
+// OpenType, PCF, BDF and Windows FON fonts, console fonts, ROM dumps and glyph sheets, tells what a
+// font file holds and what is wrong with it, and draws text or the whole set of 256 codes to PNG
+// pictures with the library's own fonts.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,8 +40,11 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
       for pixel (no --size needed; BLF ink in the highest level, BMF ink in --colour):
         a PSF1 or PSF2 console font (.psf.gz too), placed by its Unicode table (without
         one, glyph i at code i); a raw ROM dump of 2048, 3584 or 4096 bytes (8 x 8,
-        8 x 14, 8 x 16 cells)
+        8 x 14, 8 x 16 cells); a PNG glyph sheet (palette or grey; PCX and BMP too)
         --rom WxH              read SOURCE as a raw dump of WxH cells
+        --sheet CxR            read SOURCE as a picture of C columns x R rows of cells
+                               (the cell: its size divided by the grid; glyph i at code
+                               i; ink: every pixel unlike the top-left one)
         --format blf|bmf|dpf   the kind of font to write
         --size PX              pixels per em; for a bitmap font the height of a strike
         --charset SET          cp437 (default: the PC set with box drawing and blocks,
@@ -103,12 +106,12 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
         OUT.psf   PSF2 for the Linux console with a Unicode table, glyph i at code i,
                   cells padded to the widest glyph
         OUT.png   a sheet of all 256 codes, 16 x 16 cells without gaps, in the demos'
-                  colours on palette index 0
+                  colours on palette index 0; build reads it back with --sheet 16x16
       BDF and PSF are one bit per pixel: a font's pixel values are levels in rising
       order, and those from half way to the highest are ink. A DPF's blank cells other
       than spaces are left out of the BDF and the Unicode table.
 
-  glyffont source SOURCE [--size PX] [--charset SET] [--rom WxH]
+  glyffont source SOURCE [--size PX] [--charset SET] [--rom WxH | --sheet CxR]
       What a source font offers: family, strikes, metrics, codes of the set it covers
       (a bitmap source: its kind, cell, glyphs and Unicode table).
 
