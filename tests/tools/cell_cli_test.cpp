@@ -81,6 +81,14 @@ TEST(CellBuildCommandLine, SourceTellsWhatAConsoleFontHolds) {
   EXPECT_NE(r.out.find("cp437 codes: 219 of 255; missing 01 02"), std::string::npos) << r.out;
 }
 
+TEST(CellBuildCommandLine, AWindowsFontIsReadThroughFreeType) {
+  test::ScratchFolder folder;
+  const std::string fon = "/usr/share/wine/fonts/vgasys.fon";  // fonts-wine
+  test::RunResult r = test::RunGlyffont({"build", fon, "--size", "13", "-o", folder.Path("V.DPF")});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("DPF, 224 of 255 raw codes, cell 15 x 16"), std::string::npos) << r.out;
+}
+
 TEST(CellBuildCommandLine, OutlineOptionsAndDamagedSourcesGiveOneLine) {
   test::ScratchFolder folder;
   test::WriteBytes(folder.Path("vga.rom"), Rom8x8());
