@@ -14,6 +14,7 @@
 #include <string>
 
 #include "peer.h"
+#include "pictures.h"
 
 namespace peers {
 namespace {
@@ -186,6 +187,7 @@ int main(int argc, char** argv) {
   for (const peers::Workload& w : peers::Workloads())
     for (peers::Impl i : peers::kImpls)
       benchmark::RegisterBenchmark((w.name + "/" + peers::NameOf(i)).c_str(), peers::Bench, &w, i);
+  peers::RegisterPictureBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
