@@ -47,11 +47,16 @@ DemoRun RunDemo(const std::string& program, const DemoOptions& options) {
     std::ofstream out(folder / name, std::ios::binary | std::ios::trunc);
     out << content;
   }
+  if (options.prepare) options.prepare(folder.string());
+  std::string settings;
+  for (const auto& [name, value] : options.environment)
+    settings += " " + name + "='" + value + "'";
   std::string command =
-      "cd '" + folder.string() + "' && GLYF_DISPLAY=png GLYF_FRAMES=frames" + " GLYF_KEYS='" +
-      options.keys + "'" + (options.card.empty() ? "" : " GLYF_CARD='" + options.card + "'") +
-      (options.framesAt.empty() ? "" : " GLYF_FRAMES_AT='" + options.framesAt + "'") + " '" +
-      GLYF_BIN_DIR + "/" + program + "' > out.txt 2> err.txt";
+      "cd '" + folder.string() + "' && " + options.shell + " GLYF_DISPLAY=png GLYF_FRAMES='" +
+      options.frames + "'" + " GLYF_KEYS='" + options.keys + "'" +
+      (options.card.empty() ? "" : " GLYF_CARD='" + options.card + "'") +
+      (options.framesAt.empty() ? "" : " GLYF_FRAMES_AT='" + options.framesAt + "'") + settings +
+      " '" + GLYF_BIN_DIR + "/" + program + "' > out.txt 2> err.txt";
   int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   run.out = Slurp(folder / "out.txt");
@@ -60,7 +65,7 @@ DemoRun RunDemo(const std::string& program, const DemoOptions& options) {
   for (int i = 0;; ++i) {
     char name[64];
     std::snprintf(name, sizeof name, "%s-%03d.png", program.c_str(), i);
-    fs::path frame = folder / "frames" / name;
+    fs::path frame = folder / options.frames / name;
     if (!fs::exists(frame)) break;
     IndexedImage image;
     std::string error;

@@ -2,6 +2,7 @@
 // exit code, standard output and error, and its PNG frames in order.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,11 +12,16 @@
 namespace glyf::test {
 
 struct DemoOptions {
-  std::string keys;                          // GLYF_KEYS
-  std::string card;                          // GLYF_CARD (empty: the default card)
-  std::string framesAt;                      // GLYF_FRAMES_AT (empty: the default)
-  std::vector<std::string> omit;             // run-folder files left out of the copy
-  std::map<std::string, std::string> files;  // files written into the copy
+  std::string keys;                                // GLYF_KEYS
+  std::string card;                                // GLYF_CARD (empty: the default card)
+  std::string framesAt;                            // GLYF_FRAMES_AT (empty: the default)
+  std::vector<std::string> omit;                   // run-folder files left out of the copy
+  std::map<std::string, std::string> files;        // files written into the copy
+  std::map<std::string, std::string> environment;  // further settings, NAME=value
+  std::string shell;              // shell commands run before the program (ulimit, timeout)
+  std::string frames = "frames";  // GLYF_FRAMES, relative to the copy
+  // Called with the copy's folder once the files are in place (FIFOs, links, sparse files).
+  std::function<void(const std::string& folder)> prepare;
 };
 
 struct DemoRun {
