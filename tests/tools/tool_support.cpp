@@ -58,9 +58,9 @@ std::vector<std::string> ScratchFolder::Files() const {
   return names;
 }
 
-RunResult RunGlyffont(const std::vector<std::string>& arguments) {
+RunResult RunGlyffont(const std::vector<std::string>& arguments, const std::string& before) {
   ScratchFolder capture;
-  std::string command = Quote(GLYFFONT_PROGRAM);
+  std::string command = before + " " + Quote(GLYFFONT_PROGRAM);
   for (const std::string& a : arguments)
     command += " " + Quote(a);
   command += " >" + Quote(capture.Path("out")) + " 2>" + Quote(capture.Path("err"));

@@ -30,8 +30,9 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// Runs glyffont with the arguments (each passed as one word).
-RunResult RunGlyffont(const std::vector<std::string>& arguments);
+// Runs glyffont with the arguments (each passed as one word), after the shell commands of
+// `before` ("ulimit -v 400000;") or under a command that takes it ("timeout 20").
+RunResult RunGlyffont(const std::vector<std::string>& arguments, const std::string& before = "");
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include <glyf/machine/pc.h>
+#include "tools/glyffont/input_file.h"
 #include "tools/glyffont/sprite_check.h"
 
 namespace glyffont {
@@ -18,6 +18,11 @@ namespace {
 constexpr size_t kRecordHeader = 15;
 constexpr size_t kTables = 512 + 512 + 1024 + 4;
 constexpr size_t kDpfHeader = 16;
+
+// The most glyph data the library can load in the tool: the emulated PC's memory.
+uint64_t MemoryLimit() {
+  return machine::ThePc().runtime.ExtendedBytes();
+}
 
 uint16_t U16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));
@@ -84,9 +89,10 @@ std::string MinMax(const std::array<uint16_t, 256>& v, const std::array<bool, 25
   return lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi);
 }
 
-void CheckRecord(const std::vector<uint8_t>& file, uint32_t position, FontReport& r) {
-  const uint8_t* base = file.data() + position;
-  const size_t avail = file.size() - position;
+// bytes: what was read of the record from its position (the fixed part, then at most the
+// glyph data); avail: the bytes the file holds from that position on.
+void CheckRecord(const std::vector<uint8_t>& bytes, uint64_t avail, FontReport& r) {
+  const uint8_t* base = bytes.data();
   if (avail < kRecordHeader) {
     r.problems.push_back("header cut short: " + std::to_string(avail) + " of 15 bytes (the " +
                          "library stops with an input/output error)");
@@ -108,7 +114,7 @@ void CheckRecord(const std::vector<uint8_t>& file, uint32_t position, FontReport
 
   // Tables: a short read keeps whatever the font held before; here that is zeros.
   uint8_t tables[kTables] = {};
-  const size_t got = std::min(avail - kRecordHeader, kTables);
+  const size_t got = size_t(std::min<uint64_t>(avail - kRecordHeader, kTables));
   std::memcpy(tables, base + kRecordHeader, got);
   if (got < kTables) {
     r.problems.push_back("tables cut short: " + std::to_string(got) + " of " +
@@ -124,7 +130,7 @@ void CheckRecord(const std::vector<uint8_t>& file, uint32_t position, FontReport
   }
   const uint32_t dataSize = U32(tables + 2048);
   const size_t dataAt = kRecordHeader + kTables;
-  const size_t present = avail > dataAt ? avail - dataAt : 0;
+  const uint64_t present = avail > dataAt ? avail - dataAt : 0;
   r.lines.push_back("tables: widths " + MinMax(r.widths, covered) + ", heights " +
                     MinMax(r.heights, covered));
   r.lines.push_back("glyph data: " + std::to_string(dataSize) + " bytes" +
@@ -141,7 +147,15 @@ void CheckRecord(const std::vector<uint8_t>& file, uint32_t position, FontReport
   std::array<bool, 256> inked{};
   inked[32] = covered[32];
   const uint8_t* data = base + dataAt;
-  const size_t usable = std::min<size_t>(present, dataSize);
+  // Only the glyph data that was read is looked into (none when the claim is more than the
+  // library could load).
+  const size_t usable =
+      bytes.size() > dataAt ? std::min<size_t>(bytes.size() - dataAt, dataSize) : 0;
+  if (dataSize > MemoryLimit()) {
+    r.problems.push_back("glyph data of " + std::to_string(dataSize) + " bytes is more than " +
+                         "the emulated PC's " + std::to_string(MemoryLimit() >> 20) +
+                         " MiB of memory (the library's load fails)");
+  }
 
   std::bitset<256> colours;
   int parsed = 0, minRows = 1 << 30, maxRows = 0;
@@ -201,9 +215,8 @@ void CheckRecord(const std::vector<uint8_t>& file, uint32_t position, FontReport
   r.lines.push_back("colours: " + ColourList(colours));
 }
 
-void CheckDpf(const std::vector<uint8_t>& file, uint32_t position, FontReport& r) {
-  const uint8_t* base = file.data() + position;
-  const size_t avail = file.size() - position;
+void CheckDpf(const std::vector<uint8_t>& bytes, uint64_t avail, FontReport& r) {
+  const uint8_t* base = bytes.data();
   if (avail < kDpfHeader) {
     r.problems.push_back("header cut short: " + std::to_string(avail) + " of 16 bytes (the " +
                          "library stops with an input/output error)");
@@ -225,13 +238,15 @@ void CheckDpf(const std::vector<uint8_t>& file, uint32_t position, FontReport& r
                     std::to_string(rowSize) + " byte(s), glyph " + std::to_string(glyphSize) +
                     " bytes");
   r.lines.push_back("glyph data: " + std::to_string(dataSize) + " bytes");
-  // Codes covered, as for every format: those whose cell has ink, and the space.
-  const size_t present = avail - kDpfHeader;
+  // Codes covered, as for every format: those whose cell has ink, and the space (only the
+  // cells that were read are looked into).
+  const uint64_t present = avail - kDpfHeader;
+  const uint64_t readable = bytes.size() - kDpfHeader;
   std::array<bool, 256> inked{};
   for (int i = 0; i < count; ++i) {
     const int code = (first + i) % 256;
     const uint64_t at = uint64_t(i) * glyphSize;
-    for (uint64_t b = at; b < at + glyphSize && b < present && !inked[code]; ++b) {
+    for (uint64_t b = at; b < at + glyphSize && b < readable && !inked[code]; ++b) {
       const int column = int((b - at) % rowSize) * 8;  // bits past the width are not drawn
       const unsigned used = width - column < 8 ? 0xFFu << (8 - (width - column)) & 0xFFu : 0xFFu;
       inked[code] = (base[kDpfHeader + b] & used) != 0;
@@ -253,20 +268,6 @@ void CheckDpf(const std::vector<uint8_t>& file, uint32_t position, FontReport& r
   }
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = "cannot read " + path;
-    return false;
-  }
-  return true;
-}
-
 bool EndsWith(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
   if (s.size() < n) return false;
@@ -286,13 +287,13 @@ std::optional<FontFormat> FormatByName(const std::string& name) {
 }
 
 std::optional<FontFormat> GuessFormat(const std::string& path, uint32_t position) {
-  std::ifstream in(path, std::ios::binary);
-  char head[3] = {};
-  in.seekg(position);
-  if (in.read(head, 3)) {
-    if (std::memcmp(head, "BLF", 3) == 0) return FontFormat::Blf;
-    if (std::memcmp(head, "BMF", 3) == 0) return FontFormat::Bmf;
-    if (std::memcmp(head, "DPF", 3) == 0) return FontFormat::Dpf;
+  InputFile in;
+  std::vector<uint8_t> head;
+  std::string error;
+  if (in.Open(path, error) && in.ReadAt(position, 3, head, error) && head.size() == 3) {
+    if (std::memcmp(head.data(), "BLF", 3) == 0) return FontFormat::Blf;
+    if (std::memcmp(head.data(), "BMF", 3) == 0) return FontFormat::Bmf;
+    if (std::memcmp(head.data(), "DPF", 3) == 0) return FontFormat::Dpf;
   }
   return FormatByExtension(path);
 }
@@ -306,23 +307,46 @@ std::optional<FontFormat> FormatByExtension(const std::string& path) {
 
 bool CheckFontFile(const std::string& path, FontFormat format, uint32_t position,
                    FontReport& report, std::string& error) {
-  std::vector<uint8_t> file;
-  if (!ReadWholeFile(path, file, error)) return false;
+  InputFile in;
+  if (!in.Open(path, error)) return false;
   report = FontReport{};
   report.format = format;
-  report.lines.push_back("file: " + path + ", " + std::to_string(file.size()) + " bytes" +
+  report.lines.push_back("file: " + path + ", " + std::to_string(in.size()) + " bytes" +
                          (position ? ", record at byte " + std::to_string(position) : ""));
   report.lines.push_back(std::string("format: ") + FormatName(format));
-  if (position > file.size()) {
+  if (position > in.size()) {
     report.problems.push_back("position " + std::to_string(position) +
                               " is past the end of the file");
     return true;
   }
+  const uint64_t avail = in.size() - position;
+  std::vector<uint8_t> bytes;
   if (format == FontFormat::Dpf) {
-    CheckDpf(file, position, report);
-  } else {
-    CheckRecord(file, position, report);
+    // The header, then the cells it describes (at most 255 x 32 bytes x 256 cells).
+    if (!in.ReadAt(position, kDpfHeader, bytes, error)) return false;
+    if (bytes.size() == kDpfHeader) {
+      const uint32_t cells = bytes[6] == 0 ? 256 : bytes[6];
+      const uint32_t dataSize = uint32_t(bytes[5]) * ((uint32_t(bytes[4]) + 7) >> 3) * cells;
+      std::vector<uint8_t> data;
+      if (!in.ReadAt(position + kDpfHeader, dataSize, data, error)) return false;
+      bytes.insert(bytes.end(), data.begin(), data.end());
+    }
+    CheckDpf(bytes, avail, report);
+    return true;
   }
+  // The header and tables, then the glyph data they claim, as far as the file holds it
+  // and the library could load it.
+  const size_t fixed = kRecordHeader + kTables;
+  if (!in.ReadAt(position, fixed, bytes, error)) return false;
+  if (bytes.size() == fixed) {
+    const uint32_t dataSize = U32(bytes.data() + fixed - 4);
+    if (dataSize <= MemoryLimit()) {
+      std::vector<uint8_t> data;
+      if (!in.ReadAt(position + fixed, dataSize, data, error)) return false;
+      bytes.insert(bytes.end(), data.begin(), data.end());
+    }
+  }
+  CheckRecord(bytes, avail, report);
   return true;
 }
 

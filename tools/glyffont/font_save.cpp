@@ -1,5 +1,9 @@
 #include "tools/glyffont/font_save.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +22,7 @@ namespace {
 
 bool SaveDpf(const FontImage& image, const std::string& path, std::string& error) {
   OutputFile out(path);
+  if (!out.Ready(error)) return false;
   const std::vector<uint8_t> bytes = DpfFileBytes(image);
   std::FILE* f = std::fopen(out.temporary().c_str(), "wb");
   if (!f) {
@@ -71,6 +76,32 @@ bool SameAsImage(const glyf::Font& font, const FontImage& image) {
   return std::memcmp(data, image.data.data(), image.data.size()) == 0;
 }
 
+// True when the record file holds all 2067 + glyph data bytes; otherwise false with the
+// system's reason for the bytes that are missing ("No space left on device").
+bool WrittenInFull(const std::string& file, const FontImage& image, std::string& error) {
+  constexpr uint64_t kFixed = 2067;
+  const uint64_t wanted = kFixed + image.data.size();
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  const uint64_t have = uint64_t(st.st_size);
+  if (have >= wanted) return true;
+  error = "only " + std::to_string(have) + " of " + std::to_string(wanted) + " bytes written";
+  if (have < kFixed) return false;
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const size_t missing = size_t(wanted - have);
+  const ssize_t n = ::write(fd, image.data.data() + (image.data.size() - missing), missing);
+  if (n < 0 || size_t(n) < missing) {
+    const int cause = n < 0 ? errno : ENOSPC;
+    error = cause == ENOSPC ? "the disk is full (" + error + ")" : std::strerror(cause);
+  }
+  ::close(fd);
+  return false;
+}
+
 // A BLF or BMF record written by the library's SaveAt, then read back with its LoadAt.
 bool SaveRecord(const FontImage& image, const std::string& path, std::string& error) {
   if (image.data.empty()) {
@@ -78,6 +109,7 @@ bool SaveRecord(const FontImage& image, const std::string& path, std::string& er
     return false;
   }
   OutputFile out(path);
+  if (!out.Ready(error)) return false;
   if (out.temporary().size() > glyf::ByteString::kMaxLength) {
     error = "the path " + path + " is longer than a file name the library takes (255 bytes)";
     return false;
@@ -102,6 +134,12 @@ bool SaveRecord(const FontImage& image, const std::string& path, std::string& er
   if (!saved) {
     error = "cannot create " + path + ": " +
             (reason ? std::strerror(reason) : "the file could not be written");
+    return false;
+  }
+  // SaveAt does not count the glyph bytes it wrote: a record written short (a full disk)
+  // is found here, and its cause asked of the system by writing the missing bytes again.
+  if (!WrittenInFull(out.temporary(), image, error)) {
+    error = "cannot write " + path + ": " + error;
     return false;
   }
   std::unique_ptr<glyf::Font> back = MakeFont(image.format, screen);

@@ -4,6 +4,7 @@
 #include "tools/glyffont/arguments.h"
 #include "tools/glyffont/commands.h"
 #include "tools/glyffont/font_check.h"
+#include "tools/glyffont/input_file.h"
 
 namespace glyffont {
 
@@ -39,6 +40,7 @@ int InfoCommand(int argc, char** argv) {
   if (std::optional<std::string> f = a.Value("format"); f && !FormatByName(*f)) {
     return UsageError("unknown format '" + *f + "' (blf, bmf or dpf)");
   }
+  if (!IsRegularInput(path, error)) return Fail(error);
   FontFormat format;
   if (!ChooseFormat(a, path, uint32_t(at), format, error)) return Fail(error);
   FontReport report;

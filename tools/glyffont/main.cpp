@@ -4,6 +4,8 @@
 // pictures with the library's own fonts.
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 
 #include <glyf/machine/pc.h>
@@ -122,7 +124,9 @@ const char kHelp[] = R"(usage: glyffont COMMAND ...
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   if (argc < 2) return glyffont::UsageError("no command given (see glyffont --help)");
   if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
       std::strcmp(argv[1], "help") == 0) {
@@ -145,4 +149,19 @@ int main(int argc, char** argv) {
   if (command == "source") return glyffont::SourceCommand(argc, argv);
   if (command == "export") return glyffont::ExportCommand(argc, argv);
   return glyffont::UsageError("unknown command '" + command + "' (see glyffont --help)");
+}
+
+}  // namespace
+
+// No exception leaves the tool: whatever escapes a command becomes one line and exit 1.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    return glyffont::Fail("out of memory");
+  } catch (const std::exception& e) {
+    return glyffont::Fail(e.what());
+  } catch (...) {
+    return glyffont::Fail("an unexpected error");
+  }
 }

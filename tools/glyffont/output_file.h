@@ -1,5 +1,8 @@
 // Writing a file so that a failure leaves nothing half-written: the bytes go to a temporary
-// name in the same folder, which is renamed over the wanted name only when all is written.
+// name in the same folder, created exclusively and never through a link, which is renamed
+// over the wanted name only when all is written. An output that exists must be a regular
+// file or a link to one: a link is written through (the temporary made beside the link's
+// target and renamed over it, so the link stays), a FIFO, a device or a folder is refused.
 // A temporary file still pending when the program ends (an input/output error report ends
 // it at once) is removed by the tool's exit procedure.
 #pragma once
@@ -15,7 +18,10 @@ class OutputFile {
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  // The temporary name to write to; no file of that name exists when it is returned.
+  /// False, with the one-line reason, when the output is refused (a FIFO, a device, a
+  /// folder, a link to one of these or to nothing) or no temporary file could be made.
+  bool Ready(std::string& error) const;
+  /// The temporary name to write to: an empty regular file made for this output.
   const std::string& temporary() const { return temporary_; }
   const std::string& path() const { return path_; }
   // Renames the temporary file to the wanted name; false with a reason.
@@ -23,7 +29,9 @@ class OutputFile {
 
  private:
   std::string path_;
+  std::string target_;  // the file renamed over: path_, or the regular file a link names
   std::string temporary_;
+  std::string refusal_;  // why the output cannot be written; empty when it can
   bool committed_ = false;
 };
 

@@ -1,6 +1,9 @@
 #include "tools/glyffont/palette.h"
 
-#include <fstream>
+#include <algorithm>
+#include <vector>
+
+#include "tools/glyffont/input_file.h"
 
 namespace glyffont {
 
@@ -47,17 +50,18 @@ Palette DemoPalette() {
 }
 
 bool LoadPalette(const std::string& path, Palette& palette, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot open palette " + path;
+  InputFile in;
+  std::vector<uint8_t> bytes;
+  if (!in.Open(path, error) || !in.ReadAt(0, Palette().size() + 1, bytes, error)) {
+    error = "palette: " + error;
     return false;
   }
   Palette p{};
-  in.read(reinterpret_cast<char*>(p.data()), std::streamsize(p.size()));
-  if (in.gcount() != std::streamsize(p.size()) || in.peek() != std::char_traits<char>::eof()) {
+  if (bytes.size() != p.size()) {
     error = "palette " + path + " is not 768 bytes of 6-bit red, green, blue";
     return false;
   }
+  std::copy(bytes.begin(), bytes.end(), p.begin());
   for (uint8_t v : p) {
     if (v > 63) {
       error = "palette " + path + " holds values above 63 (6-bit values expected)";

@@ -8,6 +8,7 @@
 #include <glyf/platform/runtime.h>
 #include "tools/glyffont/commands.h"
 #include "tools/glyffont/font_check.h"
+#include "tools/glyffont/input_file.h"
 #include "tools/glyffont/library_font.h"
 #include "tools/glyffont/palette.h"
 #include "tools/glyffont/png_file.h"
@@ -70,6 +71,7 @@ bool OpenPicture(const Arguments& a, Picture& p, bool& usage, std::string& error
   p.at = uint32_t(at);
   p.scale = int(scale);
   p.background = uint8_t(background);
+  if (!IsRegularInput(p.fontPath, error)) return false;
   if (std::optional<std::string> pal = a.Value("palette"); pal && *pal != "demo") {
     if (!LoadPalette(*pal, p.palette, error)) return false;
   }

@@ -67,6 +67,7 @@ bool WritePalettePng(const std::string& path, int width, int height,
     return false;
   }
   OutputFile out(path);
+  if (!out.Ready(error)) return false;
   std::FILE* f = std::fopen(out.temporary().c_str(), "wb");
   if (!f) {
     error = "cannot write " + path + ": " + std::strerror(errno);

@@ -7,6 +7,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include "tools/glyffont/input_file.h"
+#include "tools/glyffont/sfnt_directory.h"
 
 namespace glyffont {
 
@@ -37,6 +41,23 @@ std::string StrikeList(const std::vector<int>& strikes) {
   return s;
 }
 
+// True, with how, when the file is a TrueType or OpenType font whose tables pass its end.
+bool SfntCutShort(const std::string& path, std::string& cut) {
+  InputFile in;
+  std::string error;
+  if (!in.Open(path, error)) return false;
+  const SfntCheck check = CheckSfntDirectory(
+      [&](uint64_t at, void* buffer, size_t count) {
+        std::vector<uint8_t> bytes;
+        if (!in.ReadAt(at, count, bytes, error)) return size_t(0);
+        std::memcpy(buffer, bytes.data(), bytes.size());
+        return bytes.size();
+      },
+      in.size());
+  cut = check.cut;
+  return !cut.empty();
+}
+
 }  // namespace
 
 std::unique_ptr<SourceFont> SourceFont::Open(const std::string& path, int pixelSize,
@@ -52,6 +73,11 @@ std::unique_ptr<SourceFont> SourceFont::Open(const std::string& path, int pixelS
   }
   if (pixelSize < 0 || pixelSize > 255) {
     error = "pixel size " + std::to_string(pixelSize) + " cannot be made (1 to 255)";
+    return nullptr;
+  }
+
+  if (std::string cut; SfntCutShort(path, cut)) {
+    error = "source font " + path + " is cut short: " + cut;
     return nullptr;
   }
 
