@@ -14,3 +14,8 @@ foreach(source IN LISTS GLYF_FUZZ_TARGET_SOURCES)
   add_test(NAME FuzzRegressions.${target} COMMAND replay_${target} ${inputs})
   set_tests_properties(FuzzRegressions.${target} PROPERTIES ENVIRONMENT "GLYF_DISPLAY=none")
 endforeach()
+# The font tool's readers of outside bytes that have fuzz targets of their own.
+if(TARGET replay_fuzz_sfnt_directory)
+  target_sources(replay_fuzz_sfnt_directory PRIVATE
+    ${PROJECT_SOURCE_DIR}/tools/glyffont/sfnt_directory.cpp)
+endif()
