@@ -32,6 +32,7 @@ std::optional<Target> TargetOf(const std::string& path) {
 
 bool WriteWhole(const std::string& path, const void* data, size_t size, std::string& error) {
   OutputFile out(path);
+  if (!out.Ready(error)) return false;
   std::FILE* f = std::fopen(out.temporary().c_str(), "wb");
   if (!f) {
     error = "cannot write " + path + ": " + std::strerror(errno);
