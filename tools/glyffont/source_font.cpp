@@ -90,7 +90,8 @@ std::unique_ptr<SourceFont> SourceFont::Open(const std::string& path, int pixelS
   }
   FT_Error e = FT_New_Face(font->ft_->library, path.c_str(), 0, &font->ft_->face);
   if (e == FT_Err_Unknown_File_Format) {
-    error = "unsupported source font " + path + " (not TrueType, OpenType, PCF or BDF)";
+    error = "unsupported source font " + path +
+            " (not TrueType, OpenType, PCF, BDF, Windows FON, a PSF console font or a ROM dump)";
     return nullptr;
   }
   if (e != 0) {
