@@ -1,8 +1,9 @@
-// BDF 2.1 as written here: a header (FONT, SIZE, FONTBOUNDINGBOX), properties (ascent,
-// descent, the charset ISO10646-1, spacing), then one STARTCHAR ... ENDCHAR block per glyph:
-// ENCODING its Unicode value, DWIDTH the pen advance, BBX the bitmap's width and height and
-// its lower left corner (0, -descent), and BITMAP one line of hex digits per row, the
-// leftmost pixel in the first digit's high bit, each row padded to whole bytes.
+// BDF 2.1 as written here: a header (FONT, SIZE at 72 dpi so that points are pixels,
+// FONTBOUNDINGBOX), properties (ascent, descent, the charset ISO10646-1, spacing), then one
+// STARTCHAR ... ENDCHAR block per glyph: ENCODING its Unicode value, DWIDTH the pen advance,
+// BBX the bitmap's width and height and its lower left corner (0, -descent), and BITMAP one
+// line of hex digits per row, the leftmost pixel in the first digit's high bit, each row
+// padded to whole bytes.
 #include <cstdarg>
 #include <cstdio>
 
@@ -64,17 +65,17 @@ bool BdfText(const FontPixels& font, const ExportOptions& options, std::string& 
   const std::string family = XlfdField(options.family);
   const char* spacing = fixed ? "C" : "P";
   text = "STARTFONT 2.1\n";
-  text += Line("FONT -glyf-%s-Medium-R-Normal--%d-%d-75-75-%s-%d-ISO10646-1", family.c_str(),
+  text += Line("FONT -glyf-%s-Medium-R-Normal--%d-%d-72-72-%s-%d-ISO10646-1", family.c_str(),
                height, height * 10, spacing, fixed ? font.cellWidth * 10 : 0);
-  text += Line("SIZE %d 75 75", height);
+  text += Line("SIZE %d 72 72", height);
   text += Line("FONTBOUNDINGBOX %d %d 0 %d", font.cellWidth, height, -descent);
   text += "STARTPROPERTIES 11\n";
   text += Line("FOUNDRY \"glyf\"");
   text += Line("FAMILY_NAME \"%s\"", family.c_str());
   text += Line("PIXEL_SIZE %d", height);
   text += Line("POINT_SIZE %d", height * 10);
-  text += Line("RESOLUTION_X 75");
-  text += Line("RESOLUTION_Y 75");
+  text += Line("RESOLUTION_X 72");
+  text += Line("RESOLUTION_Y 72");
   text += Line("SPACING \"%s\"", spacing);
   text += Line("FONT_ASCENT %d", ascent);
   text += Line("FONT_DESCENT %d", descent);
@@ -87,7 +88,7 @@ bool BdfText(const FontPixels& font, const ExportOptions& options, std::string& 
     const Bitmap& g = font.glyphs[c];
     text += Line("STARTCHAR uni%04X", unsigned(u));
     text += Line("ENCODING %u", unsigned(u));
-    text += Line("SWIDTH %d 0", font.advance[c] * 72000 / (height * 75));
+    text += Line("SWIDTH %d 0", font.advance[c] * 1000 / height);
     text += Line("DWIDTH %d 0", font.advance[c]);
     text += Line("BBX %d %d 0 %d", g.width, height, -descent);
     text += "BITMAP\n";
