@@ -328,15 +328,19 @@ class WindowTest : public ::testing::Test {
     x_ = std::make_unique<VirtualX>();
     if (!x_->Ready()) GTEST_SKIP() << "no virtual X server: " << x_->why();
   }
-  std::unique_ptr<Child> StartHelper(const char* mode, std::vector<std::string> settings) {
+  // The environment of a program shown on the virtual display, with `settings`.
+  std::vector<std::string> OnDisplay(std::vector<std::string> settings) {
     settings.push_back("DISPLAY=" + x_->name());
     // A sanitized build: the system's display libraries keep memory to the end; the leak
-    // check would fail the helper for what they hold.
+    // check would fail the program for what they hold.
     const char* asan = std::getenv("ASAN_OPTIONS");
     settings.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
                        "detect_leaks=0");
+    return Environment(settings);
+  }
+  std::unique_ptr<Child> StartHelper(const char* mode, std::vector<std::string> settings) {
     return std::make_unique<Child>(std::vector<std::string>{GLYF_WINDOW_HELPER, mode},
-                                   Environment(settings));
+                                   OnDisplay(std::move(settings)));
   }
   // The helper's last steps: text mode closes the window, then one key is read without it.
   void ExpectTextModeEnding(Child& helper, const std::string& title, const char* lastKey) {
@@ -422,8 +426,7 @@ TEST_F(WindowTest, ShowsModeThirteenAtFourByThreeAndClosesWithEscape) {
 TEST_F(WindowTest, PaletteDemoAnimatesAndEndsOnEscape) {
   const std::string run =
       std::string("cd '") + GLYF_RUN_DIR + "' && exec '" + GLYF_BIN_DIR + "/glyfdem8'";
-  Child demo({"sh", "-c", run},
-             Environment({"DISPLAY=" + x_->name(), "GLYF_DISPLAY=window", "GLYF_SCALE=1"}));
+  Child demo({"sh", "-c", run}, OnDisplay({"GLYF_DISPLAY=window", "GLYF_SCALE=1"}));
   const std::string title = "glyfdem8 - 320x200 mode 13h";
   const Window window = FindWindow(*x_, title, Clock::now() + 15s);
   ASSERT_NE(window, 0u) << "no window titled '" << title << "'";
