@@ -15,6 +15,9 @@ foreach(source IN LISTS GLYF_FUZZ_TARGET_SOURCES)
   set_tests_properties(FuzzRegressions.${target} PROPERTIES ENVIRONMENT "GLYF_DISPLAY=none")
 endforeach()
 # The font tool's readers of outside bytes that have fuzz targets of their own.
+if(TARGET replay_fuzz_psf_font AND TARGET glyffont_core)
+  target_link_libraries(replay_fuzz_psf_font PRIVATE glyffont_core)
+endif()
 if(TARGET replay_fuzz_sfnt_directory)
   target_sources(replay_fuzz_sfnt_directory PRIVATE
     ${PROJECT_SOURCE_DIR}/tools/glyffont/sfnt_directory.cpp)

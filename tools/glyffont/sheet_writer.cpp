@@ -1,3 +1,7 @@
+// PNG glyph sheets as written here: 16 columns x 16 rows of cells, each exactly the font's
+// widest glyph by its tallest, with no gaps or lines, so that a reader finds the cell by
+// dividing the picture's size by the grid; the background is palette index 0 and the
+// top-left pixel (code 0's corner) is background unless code 0 inks it.
 #include "tools/glyffont/font_export.h"
 
 namespace glyffont {
