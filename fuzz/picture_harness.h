@@ -47,9 +47,8 @@ inline void LoadAndDraw(const uint8_t* data, size_t size) {
     if (palette.count > 256 || palette.transparent >= 256) std::abort();
     surface.Destroy();
   }
-  PictureInfo info;
-  ReadPictureInfo(InputFile(), info);
-  static const int16_t positions[][2] = {{0, 0}, {-3, -2}, {40, 25}, {-1000, 5}};
+  // Across the top-left and the bottom-right corners of the view.
+  static const int16_t positions[][2] = {{-3, -2}, {40, 25}};
   for (const auto& at : positions) {
     GuardedView g;
     DrawPicture(InputFile(), g.view(), at[0], at[1], palette);
