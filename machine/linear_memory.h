@@ -3,6 +3,8 @@
 // frame buffer once mapped).
 #pragma once
 
+#include <glyf/machine/host_bytes.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -40,7 +42,7 @@ class RamRegion : public Region {
   uint8_t* data() { return bytes_.data(); }
 
  private:
-  std::vector<uint8_t> bytes_;
+  HostBytes bytes_;
 };
 
 // Memory owned elsewhere (video memory shown through the linear frame buffer).

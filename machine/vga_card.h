@@ -8,6 +8,8 @@
 // shows, so a window placed at the last position never reaches past the host block.
 #pragma once
 
+#include <glyf/machine/host_bytes.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,7 +66,7 @@ class VgaCard : public VideoDevice {
 
   Pc& pc_;
   CardProfile profile_;
-  std::vector<uint8_t> memory_;
+  HostBytes memory_;
   VgaDac dac_;
   bool graphics_ = false;
   uint16_t modeNumber_ = 0x03;  // without bits 14 and 15

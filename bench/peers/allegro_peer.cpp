@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "page_buffer.h"
 #include "peer.h"
 
 namespace peers {
@@ -21,8 +22,19 @@ bool Started() {
   return ok;
 }
 
-BITMAP* BitmapOf(int w, int h, const std::vector<uint8_t>& pixels) {
+// A memory bitmap whose rows lie in page-aligned memory of the caller's (Allegro reaches
+// the pixels of a memory bitmap through its row pointers only).
+BITMAP* PlacedBitmap(int w, int h, PageBuffer& memory) {
   BITMAP* b = create_bitmap_ex(8, w, h);
+  if (!b) return nullptr;
+  memory = PageBuffer(size_t(w) * h, 0);
+  for (int y = 0; y < h; ++y)
+    b->line[y] = memory.data() + size_t(y) * w;
+  return b;
+}
+
+BITMAP* BitmapOf(int w, int h, const std::vector<uint8_t>& pixels, PageBuffer& memory) {
+  BITMAP* b = PlacedBitmap(w, h, memory);
   if (!b) return nullptr;
   for (int y = 0; y < h; ++y)
     std::memcpy(b->line[y], pixels.data() + size_t(y) * w, size_t(w));
@@ -39,11 +51,11 @@ class AllegroJob : public Job {
   }
 
   bool Prepare(std::string& why) {
-    dest_ = create_bitmap_ex(8, w_.width, w_.height);
+    dest_ = PlacedBitmap(w_.width, w_.height, destMemory_);
     if (!dest_) return why = "create_bitmap_ex failed", false;
     clear_to_color(dest_, w_.background);
     if (w_.op == Op::PutImage || w_.op == Op::StretchRect || w_.op == Op::Sprite) {
-      source_ = BitmapOf(w_.sourceWidth, w_.sourceHeight, w_.source);
+      source_ = BitmapOf(w_.sourceWidth, w_.sourceHeight, w_.source, sourceMemory_);
       if (!source_) return why = "create_bitmap_ex failed", false;
     }
     if (w_.op == Op::Sprite) {
@@ -108,6 +120,7 @@ class AllegroJob : public Job {
 
  private:
   const Workload& w_;
+  PageBuffer destMemory_, sourceMemory_;  // before the bitmaps: they outlive them
   BITMAP* dest_ = nullptr;
   BITMAP* source_ = nullptr;
   RLE_SPRITE* rle_ = nullptr;

@@ -4,6 +4,7 @@
 // The runs come from a reference result, so the limit writes exactly those bytes.
 #include <cstring>
 
+#include "page_buffer.h"
 #include "peer.h"
 
 namespace peers {
@@ -53,7 +54,8 @@ bool IsCopy(Op op) {
 class LimitJob : public Job {
  public:
   LimitJob(const Workload& w, const std::vector<uint8_t>& reference)
-      : w_(w), dest_(reference.size(), w.background), source_(reference) {
+      : w_(w), dest_(reference.size(), w.background), source_(reference.size(), 0) {
+    std::memcpy(source_.data(), reference.data(), reference.size());
     // Consecutive changed bytes form one run, also across row ends (a clear is one run).
     for (uint32_t i = 0; i < reference.size();) {
       if (reference[i] == w.background) {
@@ -80,12 +82,14 @@ class LimitJob : public Job {
     }
   }
 
-  void Snapshot(std::vector<uint8_t>& pixels) override { pixels = dest_; }
+  void Snapshot(std::vector<uint8_t>& pixels) override {
+    pixels.assign(dest_.data(), dest_.data() + dest_.size());
+  }
 
  private:
   const Workload& w_;
-  std::vector<uint8_t> dest_;
-  std::vector<uint8_t> source_;
+  PageBuffer dest_;
+  PageBuffer source_;
   std::vector<Span> runs_;
 };
 

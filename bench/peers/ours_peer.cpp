@@ -9,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
 #include <glyf/fonts/dpf_font.h>
 #include <glyf/machine/pc.h>
 #include <glyf/platform/runtime.h>
@@ -95,6 +97,44 @@ std::string DpfFileOf(const GlyphCells& g) {
   return path;
 }
 
+uint16_t BlockOf(const std::vector<uint8_t>& bytes);
+
+// The glyph cells as a font of the workload's format: DPF from its file, BLF (one sprite per
+// cell) and BMF (one byte per pixel, value 1 drawn in colour-map entry 1) built in memory.
+std::unique_ptr<glyf::Font> FontOf(const Workload& w, Screen& screen, std::string& why) {
+  const GlyphCells& g = *w.glyphs;
+  if (w.font == FontFormat::Dpf) {
+    auto font = std::make_unique<glyf::DpfFont>(screen);
+    if (!font->Load(glyf::ByteString(DpfFileOf(g)))) return why = "DpfFont::Load failed", nullptr;
+    font->SetColor(w.colour);
+    return font;
+  }
+  std::vector<uint8_t> data;
+  std::unique_ptr<glyf::Font> font;
+  if (w.font == FontFormat::Blf)
+    font = std::make_unique<glyf::BlfFont>(screen);
+  else
+    font = std::make_unique<glyf::BmfFont>(screen);
+  for (int i = 0; i < g.count && g.firstCode + i < 256; ++i) {
+    const int code = g.firstCode + i;
+    std::vector<uint8_t> cell(64);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 8; ++c)
+        if ((g.rows[size_t(i) * 8 + r] >> (7 - c)) & 1)
+          cell[size_t(r) * 8 + c] = w.font == FontFormat::Blf ? w.colour : 1;
+    font->glyphOffsets[code] = uint32_t(data.size());
+    font->charWidths[code] = 8;
+    font->charHeights[code] = 8;
+    const std::vector<uint8_t> glyph = w.font == FontFormat::Blf ? EncodeSprite(8, 8, cell) : cell;
+    data.insert(data.end(), glyph.begin(), glyph.end());
+  }
+  font->glyphDataSize = uint32_t(data.size());
+  font->glyphBlock = BlockOf(data);
+  if (!font->glyphBlock) return why = "AllocLarge failed", nullptr;
+  if (w.font == FontFormat::Bmf) static_cast<glyf::BmfFont&>(*font).SetColor(w.colour);
+  return font;
+}
+
 // A large block holding bytes.
 uint16_t BlockOf(const std::vector<uint8_t>& bytes) {
   uint16_t block = 0;
@@ -123,6 +163,7 @@ class OurJob : public Job {
       glyf::FillLarge(LargePtr{0, screen_->selector}, uint32_t(w_.width) * w_.height,
                       w_.background);
     } else {
+      if (w_.vesaMode == 0) return why = "n/a: no video mode of this size", false;
       // The same card either way: banked only because the linear buffer is not used.
       auto video = std::make_unique<glyf::VesaScreen>();
       glyf::DisableLinearBuffer = surface_ == OurSurface::Banked;
@@ -157,10 +198,9 @@ class OurJob : public Job {
                     w_.source.data(), w_.source.size());
         break;
       case Op::Text:
-        font_ = std::make_unique<glyf::DpfFont>(*screen_);
-        if (!w_.glyphs || !font_->Load(glyf::ByteString(DpfFileOf(*w_.glyphs))))
-          return why = "DpfFont::Load failed", false;
-        font_->SetColor(w_.colour);
+        if (!w_.glyphs) return why = "no glyphs", false;
+        font_ = FontOf(w_, *screen_, why);
+        if (!font_) return false;
         text_ = glyf::ByteString(w_.text);
         break;
       default:
@@ -239,7 +279,7 @@ class OurJob : public Job {
   std::unique_ptr<Screen> source_;
   uint16_t block_ = 0;
   std::vector<glyf::Point> points_;
-  std::unique_ptr<glyf::DpfFont> font_;
+  std::unique_ptr<glyf::Font> font_;
   glyf::ByteString text_;
 };
 

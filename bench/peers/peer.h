@@ -42,6 +42,9 @@ enum class Agreement {
   Nearest,  // within tolerancePercent: the rasterisation rules differ (see note)
 };
 
+// The font file format our text rows draw with (the peers draw the same glyphs their way).
+enum class FontFormat { Dpf, Blf, Bmf };
+
 struct Workload {
   std::string name;  // row of the table
   Op op;
@@ -61,6 +64,16 @@ struct Workload {
   double tolerancePercent = 0;
   std::string note;          // where the implementations' definitions differ
   bool memoryBound = false;  // a plain fill or copy: memset/memcpy speed is the goal
+  FontFormat font = FontFormat::Dpf;
+  bool scaling = false;  // a row of the scaling table (ns per pixel)
+  // Goals the table judges: ours/best at most goalBest or ours/limit at most goalLimit,
+  // whichever allows more; with limitRequired the limit ratio alone; goalSdl and
+  // goalAllegro (when not 0) bound ours over that peer as well.
+  double goalBest = 0.8;
+  double goalLimit = 1.05;
+  bool limitRequired = false;
+  double goalSdl = 0;
+  double goalAllegro = 0;
 };
 
 // One prepared workload of one implementation: its surface already holds the background.

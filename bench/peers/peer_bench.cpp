@@ -178,6 +178,12 @@ void Bench(benchmark::State& state, const Workload* w, Impl impl) {
   }
   state.counters["pixels"] = double(v.pixels);
   state.counters["memory_bound"] = w->memoryBound ? 1 : 0;
+  state.counters["scaling"] = w->scaling ? 1 : 0;
+  state.counters["goal_best"] = w->goalBest;
+  state.counters["goal_limit"] = w->goalLimit;
+  state.counters["limit_required"] = w->limitRequired ? 1 : 0;
+  state.counters["goal_sdl"] = w->goalSdl;
+  state.counters["goal_allegro"] = w->goalAllegro;
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 // The workloads on SDL2 surfaces of 8 bits per pixel (INDEX8), all sharing one palette so
 // that blits are plain copies. SDL has no line, polygon or geometry calls on surfaces of its
 // own: lines and polygons go through its software renderer drawing into the surface (lines
-// with its native line method, polygons as a fan of triangles); circles and text have no SDL
-// operation, and those cells stay empty.
+// with its native line method, polygons as a fan of triangles); circles have no SDL
+// operation, and those cells stay empty. Text is drawn as a program draws it with SDL: one
+// pre-rendered, colour-keyed and run-length encoded surface per glyph, blitted per
+// character. Every surface's pixels lie in page-aligned memory (page_buffer.h).
 #include <SDL.h>
 
 #include <cstring>
 
+#include <vector>
+
+#include "page_buffer.h"
 #include "peer.h"
 
 namespace peers {
@@ -29,8 +34,11 @@ SDL_Palette* SharedPalette() {
   return palette;
 }
 
-SDL_Surface* SurfaceOf(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 8, SDL_PIXELFORMAT_INDEX8);
+// A surface whose rows lie in memory, which must outlive it.
+SDL_Surface* SurfaceOf(int w, int h, PageBuffer& memory) {
+  memory = PageBuffer(size_t(w) * h, 0);
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(memory.data(), w, h, 8, w, SDL_PIXELFORMAT_INDEX8);
   if (s) SDL_SetSurfacePalette(s, SharedPalette());
   return s;
 }
@@ -39,20 +47,22 @@ class SdlJob : public Job {
  public:
   explicit SdlJob(const Workload& w) : w_(w) {}
   ~SdlJob() override {
+    for (SDL_Surface* g : glyphs_)
+      if (g) SDL_FreeSurface(g);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (source_) SDL_FreeSurface(source_);
     if (dest_) SDL_FreeSurface(dest_);
   }
 
   bool Prepare(std::string& why) {
-    dest_ = SurfaceOf(w_.width, w_.height);
+    dest_ = SurfaceOf(w_.width, w_.height, destMemory_);
     if (!dest_) return why = SDL_GetError(), false;
     SDL_FillRect(dest_, nullptr, w_.background);
     switch (w_.op) {
       case Op::PutImage:
       case Op::StretchRect:
       case Op::Sprite:
-        source_ = SurfaceOf(w_.sourceWidth, w_.sourceHeight);
+        source_ = SurfaceOf(w_.sourceWidth, w_.sourceHeight, sourceMemory_);
         if (!source_) return why = SDL_GetError(), false;
         for (int y = 0; y < w_.sourceHeight; ++y)
           std::memcpy(static_cast<uint8_t*>(source_->pixels) + y * source_->pitch,
@@ -79,7 +89,9 @@ class SdlJob : public Job {
       case Op::FillCircle:
         return why = "n/a: SDL has no circle operation", false;
       case Op::Text:
-        return why = "n/a: SDL has no built-in font", false;
+        if (!w_.glyphs) return why = "no glyphs", false;
+        if (!MakeGlyphs(why)) return false;
+        break;
       default:
         break;
     }
@@ -134,6 +146,17 @@ class SdlJob : public Job {
         SDL_BlitSurface(source_, nullptr, dest_, &at);
         break;
       }
+      case Op::Text: {
+        SDL_Rect at{w_.x1, w_.y1, 8, 8};
+        for (unsigned char ch : w_.text) {
+          if (SDL_Surface* g = glyphs_[ch]) {
+            SDL_Rect to = at;
+            SDL_BlitSurface(g, nullptr, dest_, &to);
+          }
+          at.x += 8;
+        }
+        break;
+      }
       default:
         break;
     }
@@ -147,7 +170,31 @@ class SdlJob : public Job {
   }
 
  private:
+  // One 8 x 8 surface per glyph cell: set bits in the text colour, the rest transparent.
+  bool MakeGlyphs(std::string& why) {
+    const GlyphCells& g = *w_.glyphs;
+    glyphMemory_.resize(256);
+    glyphs_.assign(256, nullptr);
+    for (int i = 0; i < g.count; ++i) {
+      const int code = g.firstCode + i;
+      if (code > 255) break;
+      SDL_Surface* s = SurfaceOf(8, 8, glyphMemory_[size_t(code)]);
+      if (!s) return why = SDL_GetError(), false;
+      for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c)
+          static_cast<uint8_t*>(s->pixels)[r * s->pitch + c] =
+              (g.rows[size_t(i) * 8 + r] >> (7 - c)) & 1 ? w_.colour : 0;
+      SDL_SetColorKey(s, SDL_TRUE, 0);
+      SDL_SetSurfaceRLE(s, 1);
+      glyphs_[size_t(code)] = s;
+    }
+    return true;
+  }
+
   const Workload& w_;
+  PageBuffer destMemory_, sourceMemory_;  // before the surfaces: they outlive them
+  std::vector<PageBuffer> glyphMemory_;
+  std::vector<SDL_Surface*> glyphs_;
   SDL_Surface* dest_ = nullptr;
   SDL_Surface* source_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
