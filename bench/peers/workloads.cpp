@@ -66,8 +66,8 @@ std::vector<Pt> RegularPolygon(int n, int cx, int cy, int r) {
   std::vector<Pt> points;
   for (int i = 0; i < n; ++i) {
     const double a = 6.283185307179586 * i / n;
-    points.push_back(Pt{cx + int(std::lround(r * std::sin(a))),
-                        cy - int(std::lround(r * std::cos(a)))});
+    points.push_back(
+        Pt{cx + int(std::lround(r * std::sin(a))), cy - int(std::lround(r * std::cos(a)))});
   }
   return points;
 }
@@ -217,8 +217,8 @@ std::vector<Workload> Make() {
   }
 
   // Scaling rows: how the time per pixel changes with the size of the work.
-  for (const auto& [w_, h_, mode] : {std::tuple{320, 200, 0}, std::tuple{1024, 768, 0x105},
-                                     std::tuple{1280, 1024, 0x107}}) {
+  for (const auto& [w_, h_, mode] :
+       {std::tuple{320, 200, 0}, std::tuple{1024, 768, 0x105}, std::tuple{1280, 1024, 0x107}}) {
     Workload& w = add("Clear " + std::to_string(w_) + "x" + std::to_string(h_), Op::Clear, w_, h_);
     w.expected = w_ * h_;
     w.memoryBound = true;
