@@ -71,8 +71,11 @@ TEST(SfntDirectory, TablesPastTheEndAreCutShort) {
   Bytes fontList(12, 0);
   std::memcpy(fontList.data(), "ttcf", 4);
   Be32(fontList, 8, 0x40000000);
+  Bytes empty;
+  PutFont(empty, 0, {});
   const Case cases[] = {
       {"whole", whole, true, ""},
+      {"no tables", empty, true, ""},
       {"last table one byte short", lastTable, true, "its table 'ta01' reaches byte 60"},
       {"directory cut", directory, true, "its directory of 2 tables ends at byte 44"},
       {"OpenType cut", otto, true, "its table 'ta00' reaches byte 54"},

@@ -45,7 +45,7 @@ std::string CheckFont(const ReadBytesAt& read, uint64_t at, uint64_t fileSize) {
   const uint64_t directoryEnd = at + kOffsetTable + uint64_t(tables) * kRecord;
   std::vector<uint8_t> records(size_t(tables) * kRecord);
   if (directoryEnd > fileSize ||
-      read(at + kOffsetTable, records.data(), records.size()) != records.size())
+      (tables > 0 && read(at + kOffsetTable, records.data(), records.size()) != records.size()))
     return "its directory of " + std::to_string(tables) + " tables ends at byte " +
            std::to_string(directoryEnd) + ", past the end of the file (" + Bytes(fileSize) + ")";
   for (uint16_t i = 0; i < tables; ++i) {
