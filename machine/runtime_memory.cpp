@@ -173,7 +173,13 @@ ConventionalAllocation RuntimeMemory::AllocConventional(uint32_t bytes) {
   Descriptor* d = pc_.descriptors.Get(selector);
   d->SetBase(candidate * 16);
   d->SetLimit(bytes - 1);
-  conventional_[selector] = Paragraphs{uint16_t(candidate), count};
+  try {
+    conventional_[selector] = Paragraphs{uint16_t(candidate), count};
+  } catch (const std::bad_alloc&) {
+    // The host has no memory for the bookkeeping: refused, as a full memory would be.
+    pc_.descriptors.Free(selector);
+    return {};
+  }
   return {selector, uint16_t(candidate)};
 }
 
