@@ -90,8 +90,16 @@ Frame Pc::VisibleFrame() {
 }
 
 Presenter& Pc::presenter() {
-  if (!presenter_) SetPresenter(MakePresenter(settings, [this] { return VisibleFrame(); }));
+  if (!presenter_) {
+    SetPresenter(MakePresenter(settings, [this] { return VisibleFrame(); }));
+    if (!keyHelp_.empty()) presenter_->SetKeyHelp(keyHelp_);
+  }
   return *presenter_;
+}
+
+void Pc::SetKeyHelp(const std::string& text) {
+  keyHelp_ = text;
+  if (presenter_) presenter_->SetKeyHelp(text);
 }
 
 void Pc::SetPresenter(std::unique_ptr<Presenter> p) {

@@ -95,6 +95,8 @@ class Pc {
   Frame VisibleFrame();
   Presenter& presenter();
   void SetPresenter(std::unique_ptr<Presenter> presenter);
+  /// Keeps what the program's keys do for the presenter, now and once it is made.
+  void SetKeyHelp(const std::string& text);
 
   RamRegion* conventional() { return conventional_; }
   RamRegion* videoRom() { return videoRom_; }
@@ -120,6 +122,7 @@ class Pc {
   RamRegion* videoRom_ = nullptr;
   RamRegion* systemRom_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
+  std::string keyHelp_;
 };
 
 // The machine of this process, made from the environment's settings on first use.

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <glyf/machine/card_profiles.h>
+#include <glyf/machine/key_script.h>
+
 namespace machine {
 
 namespace {
@@ -26,28 +29,45 @@ std::optional<uint32_t> MemoryMiBFromText(const std::string& text) {
   return value;
 }
 
+std::optional<long> WholeNumberFromText(const std::string& text, long low, long high) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+void RejectSetting(const char* name, const std::string& value, const std::string& allowed) {
+  std::fprintf(stderr, "%s: bad value '%s' (%s)\n", name, value.c_str(), allowed.c_str());
+  std::exit(2);
+}
+
 Settings SettingsFromEnvironment() {
   Settings s;
   s.display = Env("GLYF_DISPLAY", s.display);
+  if (!s.display.empty() && s.display != "window" && s.display != "png" && s.display != "none")
+    RejectSetting("GLYF_DISPLAY", s.display, "window, png or none");
   s.frames = Env("GLYF_FRAMES", s.frames);
   s.keys = Env("GLYF_KEYS", s.keys);
+  KeyScript{s.keys};  // an entry that names no key ends the program here, at start
   const std::string framesAt = Env("GLYF_FRAMES_AT", "keys");
-  if (framesAt != "keys" && framesAt != "retrace") {
-    std::fprintf(stderr, "GLYF_FRAMES_AT: unknown value '%s' (keys or retrace)\n",
-                 framesAt.c_str());
-    std::exit(2);
-  }
+  if (framesAt != "keys" && framesAt != "retrace")
+    RejectSetting("GLYF_FRAMES_AT", framesAt, "keys or retrace");
   s.framesAtRetrace = framesAt == "retrace";
   s.card = Env("GLYF_CARD", s.card);
-  s.scale = std::atoi(Env("GLYF_SCALE", "0").c_str());
-  if (s.scale < 0) s.scale = 0;
+  if (!FindCardProfile(s.card)) RejectSetting("GLYF_CARD", s.card, CardProfileNames());
+  if (const std::string scale = Env("GLYF_SCALE", ""); !scale.empty()) {
+    std::optional<long> factor = WholeNumberFromText(scale, 1, kMaxScale);
+    if (!factor) RejectSetting("GLYF_SCALE", scale, "a whole number from 1 to 1000000");
+    s.scale = int(*factor);
+  }
   if (const char* memory = std::getenv("GLYF_MEMORY"); memory && *memory) {
     std::optional<uint32_t> mib = MemoryMiBFromText(memory);
-    if (!mib) {
-      std::fprintf(stderr, "GLYF_MEMORY: bad value '%s' (whole MiB from 1 to %u)\n", memory,
-                   unsigned(kMaxMemoryMiB));
-      std::exit(2);
-    }
+    if (!mib)
+      RejectSetting("GLYF_MEMORY", memory, "whole MiB from 1 to " + std::to_string(kMaxMemoryMiB));
     s.memoryMiB = *mib;
   }
   return s;

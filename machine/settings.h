@@ -16,6 +16,18 @@ constexpr uint32_t kMaxMemoryMiB = 3072;
 /// GLYF_MEMORY's value as whole MiB from 1 to kMaxMemoryMiB; nothing for any other text.
 std::optional<uint32_t> MemoryMiBFromText(const std::string& text);
 
+/// The largest GLYF_SCALE taken; a window that large is then lowered to fit the screen.
+constexpr int kMaxScale = 1000000;
+
+/// A whole number from low to high written in decimal digits only (no sign, space or
+/// suffix); nothing for any other text. Every numeric setting is read this way.
+std::optional<long> WholeNumberFromText(const std::string& text, long low, long high);
+
+/// Ends the program for a setting whose value is not allowed: one line on standard error,
+/// "NAME: bad value 'VALUE' (ALLOWED)", and exit code 2.
+[[noreturn]] void RejectSetting(const char* name, const std::string& value,
+                                const std::string& allowed);
+
 struct Settings {
   std::string display;  // "window", "png", "none"; empty = window when a display opens, else png
   std::string frames = "frames";           // folder for PNG frames
@@ -26,8 +38,9 @@ struct Settings {
   uint32_t memoryMiB = kDefaultMemoryMiB;  // extended memory of the emulated PC, whole MiB
 };
 
-// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_FRAMES_AT, GLYF_KEYS, GLYF_CARD, GLYF_SCALE and GLYF_MEMORY
-// (a bad GLYF_MEMORY ends the program with one line naming it, exit code 2).
+/// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_FRAMES_AT, GLYF_KEYS, GLYF_CARD, GLYF_SCALE and
+/// GLYF_MEMORY, each strictly: a value that is not allowed ends the program through
+/// RejectSetting (unset or empty means the default).
 Settings SettingsFromEnvironment();
 
 // The running program's own name (no folder), used for window titles and frame names.

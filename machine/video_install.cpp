@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include <glyf/machine/card_profiles.h>
+#include <glyf/machine/settings.h>
 #include <glyf/machine/vbe_bios.h>
 #include <glyf/machine/vga_card.h>
 #include <glyf/machine/video.h>
@@ -20,11 +21,7 @@ void InstallCard(Pc& pc, const CardProfile& profile) {
 
 void InstallVideo(Pc& pc) {
   const CardProfile* profile = FindCardProfile(pc.settings.card);
-  if (!profile) {
-    std::fprintf(stderr, "glyf: unknown card profile \"%s\" in GLYF_CARD (known: %s)\n",
-                 pc.settings.card.c_str(), CardProfileNames().c_str());
-    std::exit(2);
-  }
+  if (!profile) RejectSetting("GLYF_CARD", pc.settings.card, CardProfileNames());
   InstallCard(pc, *profile);
 }
 

@@ -1,5 +1,6 @@
 #include <glyf/platform/keys.h>
 
+#include <glyf/machine/pc.h>
 #include <glyf/platform/dpmi.h>
 
 namespace glyf {
@@ -12,6 +13,10 @@ bool KeyReady() {
 }
 uint8_t GetKey() {
   return GetKeyRoutine();
+}
+
+void DescribeKeys(const char* text) {
+  machine::ThePc().SetKeyHelp(text ? text : "");
 }
 
 bool BiosKeyReady() {

@@ -18,6 +18,10 @@ bool KeyReady();
 // its scan code back as a key of its own (AH = 05h), so the next call returns the scan code.
 uint8_t GetKey();
 
+/// Tells the display what the program's keys do ("any key ends"); a window shows it in its
+/// title after the program and the mode.
+void DescribeKeys(const char* text);
+
 // The keyboard-BIOS versions that start-up installs.
 bool BiosKeyReady();
 uint8_t BiosGetKey();

@@ -65,6 +65,11 @@ constexpr NineTexts JustifiedTexts(const char* centred) {
                     {2, 0, "Right bottom justification"}}};
 }
 
+// What the keys do, for the window title: glyfdem1 to glyfdem5 end at any key, the
+// scrollers end at Escape and scroll at any other key.
+constexpr const char* kAnyKeyEnds = "any key ends";
+constexpr const char* kScrollerKeys = "Esc ends, other keys scroll";
+
 // The two credit lines of the bitmap-font demos: a year, then the fonts' authors (VORN and
 // VORN3D come from DejaVu, VORNMC from the Adobe and DEC 75 dpi bitmaps).
 constexpr const char* kCreditYear = "Shaded by glyffont in 2026";

@@ -9,6 +9,7 @@ using namespace glyf;
 using namespace glyf::demo;
 
 int main() {
+  DescribeKeys(kAnyKeyEnds);
   VesaScreen screen;
   screen.ApplyMode(0x101);
   SetPalette(screen, kGreys);

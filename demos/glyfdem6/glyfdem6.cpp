@@ -101,6 +101,7 @@ class DemoScreen : public VesaScreen {
 }  // namespace
 
 int main() {
+  DescribeKeys(kScrollerKeys);
   DemoScreen screen;
   screen.Run();
   screen.Destroy();

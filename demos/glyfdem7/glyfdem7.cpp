@@ -106,6 +106,7 @@ class DemoScreen : public VesaScreen {
 }  // namespace
 
 int main() {
+  DescribeKeys(kScrollerKeys);
   DemoScreen screen;
   screen.Run();
   screen.Destroy();

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <glyf/machine/display/frame.h>
 #include <glyf/machine/key_script.h>
@@ -63,6 +64,9 @@ class Presenter {
   std::optional<uint16_t> PollScriptedKey(KeyScript& keys);
 
   MachineTime* time_ = nullptr;
+  /// What the program's keys do, as the program tells it ("any key ends"); a window shows
+  /// it in its title.
+  virtual void SetKeyHelp(const std::string& text) { (void)text; }
 };
 
 /// Delivers the scripted keys, to waits and polls alike, and shows nothing
@@ -81,11 +85,9 @@ class ScriptedPresenter : public Presenter {
 // Where a presenter finds the picture to show (the card's visible frame).
 using FrameSource = std::function<Frame()>;
 
-// The presenter the settings ask for, showing the current machine's display. An unknown
+// The presenter the settings ask for, showing the frames of `frames`. An unknown
 // GLYF_DISPLAY value, or a window asked for where none can be opened, ends the program
 // with a one-line error (exit code 2).
-std::unique_ptr<Presenter> MakePresenter(const Settings& settings);
-// The same, showing the frames of `frames`.
 std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource frames);
 
 }  // namespace machine

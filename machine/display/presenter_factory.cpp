@@ -4,13 +4,8 @@
 #include <glyf/machine/display/png_presenter.h>
 #include <glyf/machine/display/presenter.h>
 #include <glyf/machine/display/sdl_window.h>
-#include <glyf/machine/pc.h>
 
 namespace machine {
-
-std::unique_ptr<Presenter> MakePresenter(const Settings& settings) {
-  return MakePresenter(settings, [] { return ThePc().VisibleFrame(); });
-}
 
 std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource frames) {
   const std::string program = ProgramName();
@@ -19,11 +14,8 @@ std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource f
   if (display == "png")
     return std::make_unique<PngPresenter>(settings.frames, program, KeyScript(settings.keys),
                                           std::move(frames), settings.framesAtRetrace);
-  if (display != "window" && !display.empty()) {
-    std::fprintf(stderr, "GLYF_DISPLAY: unknown display '%s' (window, png or none)\n",
-                 display.c_str());
-    std::exit(2);
-  }
+  if (display != "window" && !display.empty())
+    RejectSetting("GLYF_DISPLAY", display, "window, png or none");
   std::string error;
   if (std::unique_ptr<SdlWindow> window =
           SdlWindow::Open(program, settings.scale, KeyScript(settings.keys), frames, error))

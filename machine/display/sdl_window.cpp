@@ -83,12 +83,33 @@ WindowSize FitWindow(uint16_t width, uint16_t height, double pixelAspect, int sc
           std::max(1, int(std::lround(viewHeight * factor)))};
 }
 
-std::string WindowTitle(const std::string& program, uint16_t width, uint16_t height,
-                        uint16_t mode) {
+int ScaleThatFits(uint16_t width, uint16_t height, double pixelAspect, int scale, int usableWidth,
+                  int usableHeight) {
+  if (scale <= 0 || usableWidth <= 0 || usableHeight <= kTitleBarRoom) return scale;
+  auto fits = [&](int s) {
+    const WindowSize size = FitWindow(width, height, pixelAspect, s, usableWidth, usableHeight);
+    return size.width <= usableWidth && size.height <= usableHeight - kTitleBarRoom;
+  };
+  if (fits(scale)) return scale;
+  // The window grows with the scale: search the largest that fits below it.
+  int low = 0, high = scale;  // fits(low) or low == 0; !fits(high)
+  while (high - low > 1) {
+    const int middle = low + (high - low) / 2;
+    if (fits(middle)) {
+      low = middle;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+std::string WindowTitle(const std::string& program, uint16_t width, uint16_t height, uint16_t mode,
+                        const std::string& keyHelp) {
   char text[64];
   std::snprintf(text, sizeof text, " - %ux%u mode %Xh", unsigned(width), unsigned(height),
                 unsigned(mode));
-  return program + text;
+  return program + text + (keyHelp.empty() ? "" : " - " + keyHelp);
 }
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(std::string program, int scale, KeyScript keys,
@@ -109,6 +130,7 @@ SdlWindow::SdlWindow(std::string program, int scale, KeyScript keys, FrameSource
       frames_(std::move(frames)) {}
 
 SdlWindow::~SdlWindow() {
+  if (failed_) return;
   CloseWindow();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also ends SDL's own helpers
@@ -128,7 +150,15 @@ bool SdlWindow::OpenWindow(std::string& error) {
   return true;
 }
 
+void SdlWindow::Fail(const std::string& message) {
+  failed_ = true;
+  std::fprintf(stderr, "%s: %s\n", program_.c_str(), message.c_str());
+  std::fflush(stderr);
+  std::exit(1);
+}
+
 void SdlWindow::CloseWindow() {
+  if (failed_) return;
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -139,13 +169,10 @@ void SdlWindow::CloseWindow() {
 }
 
 bool SdlWindow::ShowFrame(const Frame& frame) {
-  if (closedByUser_) return false;
+  if (closedByUser_ || failed_) return false;
   if (!window_) {
     std::string error;
-    if (!OpenWindow(error)) {
-      std::fprintf(stderr, "%s: cannot open a window: %s\n", program_.c_str(), error.c_str());
-      return false;
-    }
+    if (!OpenWindow(error)) Fail("cannot open a window: " + error);
   }
   const bool newMode = !shown_ || !texture_ || frame.mode != mode_ || frame.width != width_ ||
                        frame.height != height_;
@@ -154,9 +181,8 @@ bool SdlWindow::ShowFrame(const Frame& frame) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                  frame.width, frame.height);
     if (!texture_) {
-      std::fprintf(stderr, "%s: cannot show %ux%u pixels: %s\n", program_.c_str(),
-                   unsigned(frame.width), unsigned(frame.height), SDL_GetError());
-      return false;
+      Fail("cannot show " + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+           " pixels in the window: " + SDL_GetError());
     }
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
     mode_ = frame.mode;
@@ -168,14 +194,23 @@ bool SdlWindow::ShowFrame(const Frame& frame) {
     SDL_Rect usable{0, 0, 0, 0};
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = {0, 0, 0, 0};
+    const int scale =
+        ScaleThatFits(frame.width, frame.height, frame.pixelAspect, scale_, usable.w, usable.h);
+    if (scale != scale_ && !scaleNoted_) {
+      scaleNoted_ = true;
+      const std::string instead =
+          scale > 0 ? "using " + std::to_string(scale) : std::string("fitting the window to it");
+      std::fprintf(stderr, "%s: GLYF_SCALE=%d does not fit the screen (%dx%d); %s\n",
+                   program_.c_str(), scale_, usable.w, usable.h, instead.c_str());
+    }
     const WindowSize size =
-        FitWindow(frame.width, frame.height, frame.pixelAspect, scale_, usable.w, usable.h);
+        FitWindow(frame.width, frame.height, frame.pixelAspect, scale, usable.w, usable.h);
     SDL_DisplayMode screenMode;
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &screenMode) == 0 &&
         screenMode.refresh_rate > 0)
       refreshNs_ = 1000000000u / uint64_t(screenMode.refresh_rate);
-    SDL_SetWindowTitle(window_,
-                       WindowTitle(program_, frame.width, frame.height, frame.mode).c_str());
+    SDL_SetWindowTitle(
+        window_, WindowTitle(program_, frame.width, frame.height, frame.mode, keyHelp_).c_str());
     SDL_SetWindowSize(window_, size.width, size.height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)),
                           SDL_WINDOWPOS_CENTERED_DISPLAY(std::max(display, 0)));
@@ -330,6 +365,12 @@ void SdlWindow::RetraceWait() {
       now - nextRetraceShow_ > refreshNs_ ? now + refreshNs_ : nextRetraceShow_ + refreshNs_;
   const Frame frame = frames_();
   if (HasPicture(frame)) ShowFrame(frame);
+}
+
+void SdlWindow::SetKeyHelp(const std::string& text) {
+  keyHelp_ = text;
+  if (window_ && shown_)
+    SDL_SetWindowTitle(window_, WindowTitle(program_, width_, height_, mode_, keyHelp_).c_str());
 }
 
 void SdlWindow::ModeChanged() {

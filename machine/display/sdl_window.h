@@ -34,8 +34,16 @@ struct WindowSize {
 WindowSize FitWindow(uint16_t width, uint16_t height, double pixelAspect, int scale,
                      int usableWidth, int usableHeight);
 
-// The window title: the program's name, then the mode ("glyfdem1 - 640x480 mode 101h").
-std::string WindowTitle(const std::string& program, uint16_t width, uint16_t height, uint16_t mode);
+/// The largest whole scale up to `scale` whose window (as FitWindow makes it) fits the usable
+/// screen area: `scale` itself when it fits or the area is unknown, 0 (fit the screen) when
+/// not even 1 fits.
+int ScaleThatFits(uint16_t width, uint16_t height, double pixelAspect, int scale, int usableWidth,
+                  int usableHeight);
+
+/// The window title: the program's name, the mode, then what its keys do when the program
+/// said ("glyfdem1 - 640x480 mode 101h - any key ends").
+std::string WindowTitle(const std::string& program, uint16_t width, uint16_t height, uint16_t mode,
+                        const std::string& keyHelp = "");
 
 class SdlWindow : public Presenter {
  public:
@@ -51,6 +59,7 @@ class SdlWindow : public Presenter {
   bool RealTime() const override { return true; }
   void WaitUntil(uint64_t time) override;
   void RetraceWait() override;
+  void SetKeyHelp(const std::string& text) override;
 
  private:
   SdlWindow(std::string program, int scale, KeyScript keys, FrameSource frames);
@@ -63,11 +72,17 @@ class SdlWindow : public Presenter {
   void Handle(const SDL_Event& event);
   void Deliver(uint16_t key);
   std::optional<uint16_t> TakeKey();
+  // The window system failed: one line on standard error, then the program ends with exit
+  // code 1, leaving SDL's objects alone (tearing them down may not return).
+  [[noreturn]] void Fail(const std::string& message);
 
   enum class Text { None, Expected, Swallowed };  // what to do with a key press's text
 
   std::string program_;
+  std::string keyHelp_;
   int scale_;
+  bool scaleNoted_ = false;  // the note that GLYF_SCALE was lowered is written once
+  bool failed_ = false;
   KeyScript keys_;
   FrameSource frames_;
   SDL_Window* window_ = nullptr;

@@ -87,7 +87,7 @@ TEST(CardProfilesTest, UniversalOemStringHoldsTheWordInMixedCase) {
 
 TEST(CardProfilesTest, UnknownProfileEndsTheProgramWithOneLine) {
   EXPECT_EXIT(FreshMachine(Card("cga")), testing::ExitedWithCode(2),
-              "unknown card profile \"cga\"[^\n]*\n$");
+              "^GLYF_CARD: bad value 'cga' \\(s3, s3-banked, [^\n]*\\)\n$");
 }
 
 // Counts the mode changes the card announces.

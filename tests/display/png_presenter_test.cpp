@@ -298,7 +298,8 @@ TEST(PresenterChoiceDeathTest, UnknownDisplayIsAOneLineError) {
   machine::Settings s;
   s.display = "vga";
   EXPECT_EXIT(machine::MakePresenter(s, [] { return machine::Frame{}; }),
-              ::testing::ExitedWithCode(2), "GLYF_DISPLAY: unknown display 'vga'");
+              ::testing::ExitedWithCode(2),
+              "GLYF_DISPLAY: bad value 'vga' \\(window, png or none\\)");
 }
 
 // Without a display the default is PNG frames, said once on standard error; a window asked

@@ -90,9 +90,44 @@ TEST(SdlWindowSize, FitsTheScreenAndKeepsTheAspect) {
   }
 }
 
-TEST(SdlWindowTitle, NamesTheProgramAndTheMode) {
+// A GLYF_SCALE whose window would not fit the usable screen is lowered to the largest that
+// fits (0: even scale 1 does not, the window is fitted to the screen instead).
+TEST(SdlWindowSize, AScaleTooLargeIsLoweredToTheLargestThatFits) {
+  struct Case {
+    const char* name;
+    uint16_t width, height;
+    double aspect;
+    int scale, usableWidth, usableHeight, want;
+  };
+  const Case cases[] = {
+      {"fits as asked", 640, 480, 1.0, 1, 1024, 768, 1},
+      {"fit the screen stays", 640, 480, 1.0, 0, 1024, 768, 0},
+      {"101h 100000 on 1024x768", 640, 480, 1.0, 100000, 1024, 768, 1},
+      {"101h 100000 on 1920x1080", 640, 480, 1.0, 100000, 1920, 1080, 2},
+      {"13h 5 on 1920x1080: rows 6/5 as tall", 320, 200, 5.0 / 6.0, 5, 1920, 1080, 4},
+      {"103h 2 on 1024x768: not even 1", 800, 600, 1.0, 2, 1024, 600, 0},
+      {"screen size unknown", 640, 480, 1.0, 7, 0, 0, 7},
+      {"largest setting", 320, 200, 1.0, 1000000, 3840, 2160, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int got =
+        ScaleThatFits(c.width, c.height, c.aspect, c.scale, c.usableWidth, c.usableHeight);
+    EXPECT_EQ(got, c.want);
+    if (got > 0 && c.usableWidth > 0) {
+      const WindowSize size =
+          FitWindow(c.width, c.height, c.aspect, got, c.usableWidth, c.usableHeight);
+      EXPECT_LE(size.width, c.usableWidth);
+      EXPECT_LE(size.height, c.usableHeight);
+    }
+  }
+}
+
+TEST(SdlWindowTitle, NamesTheProgramTheModeAndWhatKeysDo) {
   EXPECT_EQ(WindowTitle("glyfdem1", 640, 480, 0x101), "glyfdem1 - 640x480 mode 101h");
   EXPECT_EQ(WindowTitle("glyfdem6", 320, 200, 0x13), "glyfdem6 - 320x200 mode 13h");
+  EXPECT_EQ(WindowTitle("glyfdem6", 800, 600, 0x103, "Esc ends, other keys scroll"),
+            "glyfdem6 - 800x600 mode 103h - Esc ends, other keys scroll");
 }
 
 }  // namespace

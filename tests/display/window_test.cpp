@@ -445,4 +445,27 @@ TEST_F(WindowTest, PaletteDemoAnimatesAndEndsOnEscape) {
 }
 
 }  // namespace
+// A demo asks for a scale whose window the screen cannot hold: one line says it is lowered,
+// the window fits the screen, its title says what a key does, and Escape ends it with 0.
+TEST_F(WindowTest, ADemoLowersAScaleTooLargeAndEndsOnEscape) {
+  const std::string command = "cd '" + std::string(GLYF_RUN_DIR) + "' && exec '" +
+                              std::string(GLYF_BIN_DIR) + "/glyfdem1' 2>&1";
+  Child demo({"sh", "-c", command}, Environment({"DISPLAY=" + x_->name(), "GLYF_SCALE=100000",
+                                                 "ASAN_OPTIONS=detect_leaks=0"}));
+  EXPECT_EQ(demo.ReadLine(Clock::now() + 15s).value_or("(none)"),
+            "glyfdem1: GLYF_SCALE=100000 does not fit the screen (1024x768); using 1");
+  const std::string title = "glyfdem1 - 640x480 mode 101h - any key ends";
+  const Window window = FindWindow(*x_, title, Clock::now() + 15s);
+  ASSERT_NE(window, 0u) << "no window titled '" << title << "'";
+  XWindowAttributes attributes;
+  ASSERT_TRUE(XGetWindowAttributes(x_->display(), window, &attributes));
+  EXPECT_EQ(attributes.width, 640);
+  EXPECT_EQ(attributes.height, 480);
+  ASSERT_TRUE(Xdotool(*x_, {"windowfocus", "--sync", std::to_string(window)}));
+  ASSERT_TRUE(Xdotool(*x_, {"key", "Escape"}));
+  std::string rest;
+  EXPECT_EQ(demo.Finish(Clock::now() + 15s, &rest), 0);
+  EXPECT_EQ(rest, "");
+}
+
 }  // namespace glyf::test
