@@ -55,6 +55,9 @@ class Presenter {
   virtual std::optional<uint16_t> PollKey() { return std::nullopt; }
   // The card entered another mode (text mode 3 closes a window).
   virtual void ModeChanged() {}
+  /// What the program's keys do, as the program tells it ("any key ends"); a window shows
+  /// it in its title.
+  virtual void SetKeyHelp(const std::string& text) { (void)text; }
 
  protected:
   /// Takes the next scripted key for a key wait, first moving the clock to the retrace the
@@ -64,9 +67,6 @@ class Presenter {
   std::optional<uint16_t> PollScriptedKey(KeyScript& keys);
 
   MachineTime* time_ = nullptr;
-  /// What the program's keys do, as the program tells it ("any key ends"); a window shows
-  /// it in its title.
-  virtual void SetKeyHelp(const std::string& text) { (void)text; }
 };
 
 /// Delivers the scripted keys, to waits and polls alike, and shows nothing

@@ -276,7 +276,7 @@ TEST(FramesAtDeathTest, UnknownValueIsAOneLineError) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(2),
-      "^GLYF_FRAMES_AT: unknown value 'vsync' \\(keys or retrace\\)\n$");
+      "^GLYF_FRAMES_AT: bad value 'vsync' \\(keys or retrace\\)\n$");
 }
 
 TEST(PngFramesDeathTest, UnwritableFolderEndsWithOneLineError) {

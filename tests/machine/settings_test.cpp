@@ -11,7 +11,7 @@
 namespace machine {
 namespace {
 
-const char* const kSettings[] = {"GLYF_DISPLAY", "GLYF_FRAMES", "GLYF_KEYS",
+const char* const kSettings[] = {"GLYF_DISPLAY", "GLYF_FRAMES", "GLYF_FRAMES_AT", "GLYF_KEYS",
                                  "GLYF_CARD",    "GLYF_SCALE",  "GLYF_MEMORY"};
 
 // The environment of one case: every setting unset but the one given.
@@ -54,6 +54,7 @@ TEST(SettingsTest, AValueNotAllowedIsOneLineNamingItAndExitCodeTwo) {
        "GLYF_CARD: bad value 'cga' (s3, s3-banked, vbe12-split, universal, nofunc, vga)"},
       {"GLYF_KEYS", "esc,bogus", "GLYF_KEYS: unknown key name 'bogus'"},
       {"GLYF_MEMORY", "64M", "GLYF_MEMORY: bad value '64M' (whole MiB from 1 to 3072)"},
+      {"GLYF_FRAMES_AT", "vsync", "GLYF_FRAMES_AT: bad value 'vsync' (keys or retrace)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);
