@@ -132,6 +132,29 @@ TEST(InputStatus, RetracesCountOnAcrossModeSets) {
   EXPECT_EQ(pc.inputStatus.Retraces(), counted + 1);
 }
 
+// Retrace n begins at the first nanosecond at which n retraces have begun, for each timing
+// and across a mode set made in the middle of a retrace.
+TEST(RetraceTimeline, StartsAndCountsAgree) {
+  RetraceTimeline timeline;
+  uint64_t n = 1;
+  for (const ModeTiming& m : kModes) {
+    SCOPED_TRACE(m.name);
+    for (const uint64_t end = n + 3 * m.hz; n < end; ++n) {
+      const uint64_t start = timeline.RetraceStart(n);
+      ASSERT_EQ(timeline.RetracesBy(start), n);
+      ASSERT_EQ(timeline.RetracesBy(start - 1), n - 1);
+      ASSERT_TRUE(timeline.StatusAt(start) & kStatusRetrace);
+      ASSERT_FALSE(timeline.StatusAt(start - 1) & kStatusRetrace);
+    }
+    // The next mode set comes 0.1 ms into retrace n - 1, which stays counted.
+    const uint64_t during = timeline.RetraceStart(n - 1) + 100000;
+    ASSERT_TRUE(timeline.StatusAt(during) & kStatusRetrace);
+    timeline.Start(TimingOfMode(m.vbe, m.vbe ? 600 : 0), during);
+    EXPECT_EQ(timeline.RetracesBy(during), n - 1);
+    EXPECT_FALSE(timeline.StatusAt(during) & kStatusRetrace);  // a new frame starts shown
+  }
+}
+
 struct TickCase {
   const char* name;
   uint64_t ns;
