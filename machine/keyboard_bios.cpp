@@ -44,6 +44,7 @@ uint16_t KeyboardBios::WaitForKey() {
 
 void KeyboardBios::PollPresenter() {
   if (std::optional<uint16_t> key = pc_.presenter().PollKey()) buffer_.push_back(*key);
+  pc_.clock.Advance(kPollStepNs);  // like a port read: a loop polling the keyboard ends
 }
 
 void KeyboardBios::Interrupt(RealModeBlock& b) {

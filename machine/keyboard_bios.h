@@ -3,7 +3,9 @@
 // The plain functions 00h and 01h hide the enhanced keyboard: they drop keys that only an
 // enhanced keyboard sends (scan codes above 84h) and report grey keys (character E0h) with
 // character 00h. When a program waits with the buffer empty, the presenter supplies the
-// next key (a window's key press, or the next scripted key after a PNG frame).
+// next key (a window's key press, or the next scripted key after a PNG frame). A poll
+// (01h, 11h) with the buffer empty asks the presenter for a key that arrived and steps the
+// headless clock on, as a port read does.
 #pragma once
 
 #include <cstddef>

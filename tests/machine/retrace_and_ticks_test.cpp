@@ -243,6 +243,17 @@ TEST(ScriptedKeys, PollingLoopEndsOnTheScriptsKeys) {
   EXPECT_EQ(glyf::GetKey(), 27);
 }
 
+// A loop that only polls the keyboard ends too: each poll steps the clock on.
+TEST(ScriptedKeys, BusyPollingReachesATimedKey) {
+  Pc& pc = MachineInMode(kModes[1], "q@20");
+  while (!glyf::KeyReady()) {
+  }
+  EXPECT_EQ(pc.inputStatus.Retraces(), 20u);
+  // Within a step of the retrace when the key was seen, then that poll's own step.
+  EXPECT_LT(pc.clock.Now() - pc.inputStatus.RetraceStart(20), 2 * kPollStepNs);
+  EXPECT_EQ(glyf::GetKey(), 'q');
+}
+
 // A time already passed makes the key ready at once; a wait never moves the clock back.
 TEST(ScriptedKeys, PastTimeIsReadyAtOnce) {
   Pc& pc = MachineInMode(kModes[2], "x@3");
