@@ -10,6 +10,7 @@
 #include <glyf/fonts/blf_font.h>
 
 #include <glyf/fonts/font_record.h>
+#include <glyf/screen/engine/device_engine.h>
 
 namespace glyf {
 
@@ -23,10 +24,18 @@ void BlfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
   if (glyphBlock == 0 || !target) return;
   const GlyphData glyphs = ResolveGlyphs();
   const uint16_t block = glyphBlock;
+  // On a screen whose PutSprite is the library's own, the glyph block is resolved once for
+  // the whole text and each glyph drawn from it; every other screen gets its PutSprite
+  // through the table.
+  const DeviceEngine* own = OwnDevice(*target);
+  const SpriteBytes all = own ? SpriteBytes(LargePtr{0, block}) : SpriteBytes();
   ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
     uint32_t offset = glyphOffsets[code];
     if (glyphs.From(offset) < kSpriteMinimum) return;
-    target->PutSprite(penX, y, LargePtr{offset, block});
+    if (own)
+      own->sprite(*target, penX, y, all.From(offset));
+    else
+      target->PutSprite(penX, y, LargePtr{offset, block});
   });
 }
 

@@ -54,8 +54,19 @@ inline void StoreU16(uint8_t* p, uint16_t v) {
 // The bytes from a sprite's first byte to the end of its block, resolved once.
 class SpriteBytes {
  public:
+  SpriteBytes() = default;
   // Empty for a null pointer, an invalid selector or an offset past the block.
   explicit SpriteBytes(LargePtr sprite);
+  // The bytes from position at on: what SpriteBytes of the pointer at bytes further would
+  // give (empty past the end), without resolving the block again.
+  SpriteBytes From(uint32_t at) const {
+    SpriteBytes rest;
+    if (at < size_) {
+      rest.data_ = data_ + at;
+      rest.size_ = size_ - at;
+    }
+    return rest;
+  }
   uint32_t size() const { return size_; }
   // The n bytes at position at, or nullptr when they do not all lie in the block.
   const uint8_t* At(uint32_t at, uint32_t n) const {
@@ -123,11 +134,24 @@ class SpriteRowRuns {
   bool truncated_ = false;
 };
 
-// Copies a run of n bytes; runs of glyphs are short, so they are moved with a few
-// overlapping word moves instead of a call.
+// Copies a run of n bytes; runs of sprites and glyphs are short, so up to 64 bytes are moved
+// with a few overlapping word moves instead of a call.
 inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
-  if (n >= 16) {
+  if (n > 64) {
     std::memcpy(to, from, n);
+  } else if (n >= 16) {
+    uint64_t a[2], b[2];
+    std::memcpy(a, from, 16);
+    std::memcpy(b, from + n - 16, 16);
+    if (n > 32) {
+      uint64_t c[2], d[2];
+      std::memcpy(c, from + 16, 16);
+      std::memcpy(d, from + n - 32, 16);
+      std::memcpy(to + 16, c, 16);
+      std::memcpy(to + n - 32, d, 16);
+    }
+    std::memcpy(to, a, 16);
+    std::memcpy(to + n - 16, b, 16);
   } else if (n >= 8) {
     uint64_t a, b;
     std::memcpy(&a, from, 8);

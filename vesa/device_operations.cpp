@@ -63,6 +63,10 @@ const DeviceEngine VesaEngine = {
         [](Screen& s, const ByteGlyph& glyph) {
           OnWriter(Vesa(s), [&](auto& w) { DrawByteGlyph(s, w, glyph); });
         },
+    .sprite =
+        [](Screen& s, int16_t x, int16_t y, const SpriteBytes& bytes) {
+          OnWriter(Vesa(s), [&](auto& w) { DrawSpriteBytes(s, w, x, y, bytes); });
+        },
 };
 
 void VesaScreen::Clear(int32_t colour) {

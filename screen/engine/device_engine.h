@@ -32,6 +32,7 @@
 
 #include <glyf/screen/screen.h>
 #include <glyf/screen/span_table.h>
+#include <glyf/screen/sprite.h>
 
 namespace glyf {
 
@@ -68,6 +69,8 @@ struct DeviceEngine {
   void (*circle)(Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour);
   void (*bitGlyph)(Screen& s, const BitGlyph& glyph);
   void (*byteGlyph)(Screen& s, const ByteGlyph& glyph);
+  // PutSprite of sprite bytes already resolved (a BLF glyph in its font's block).
+  void (*sprite)(Screen& s, int16_t x, int16_t y, const SpriteBytes& bytes);
 };
 
 // The engine of memory surfaces and views (screen/engine/host_engine.cpp).

@@ -6,6 +6,7 @@
 #include <glyf/screen/engine/host_access.h>
 #include <glyf/screen/engine/run_ops.h>
 #include <glyf/screen/engine/shape_ops.h>
+#include <glyf/screen/engine/transfer_ops.h>
 
 namespace glyf {
 
@@ -49,6 +50,11 @@ const DeviceEngine HostEngine = {
         [](Screen& s, const ByteGlyph& glyph) {
           HostWriter w(s);
           DrawByteGlyph(s, w, glyph);
+        },
+    .sprite =
+        [](Screen& s, int16_t x, int16_t y, const SpriteBytes& bytes) {
+          HostWriter w(s);
+          DrawSpriteBytes(s, w, x, y, bytes);
         },
 };
 

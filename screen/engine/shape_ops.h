@@ -7,10 +7,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
 #include <glyf/screen/shape_math.h>
+#include <glyf/screen/startup.h>
 
 namespace glyf {
 
@@ -76,6 +78,26 @@ void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, u
   w.FinishPixel();
 }
 
+// Byte masks of the bits of a DPF row byte: byte i of entry b is FFh when bit 7 - i of b is
+// set (little-endian, so byte i is the pixel at column i).
+struct BitMasks {
+  uint64_t of[256];
+  constexpr BitMasks() : of() {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b & (0x80 >> i)) of[b] |= uint64_t(0xFF) << (8 * i);
+  }
+};
+inline constexpr BitMasks kBitMasks{};
+
+// True when the pixels of the opened range may be read back and rewritten unchanged through
+// the access (host memory, not the video window, whose reads and writes may be different
+// windows): glyphs then store a whole row group at once.
+template <class W>
+bool Rewritable(const Screen& s) {
+  return !W::kBanked && s.selector != SelA000;
+}
+
 // A DPF cell: the set bits of each row, the row through one pointer when the whole cell
 // row is visible and the access gives one.
 template <class W>
@@ -87,9 +109,29 @@ void DrawBitGlyph(const Screen& s, W& w, const BitGlyph& g) {
   const uint32_t maxX = s.maxX;
   const bool columnsInside = uint32_t(x0) + g.width - 1 <= maxX;
   const uint8_t colour = g.colour;
+  const uint64_t colours8 = 0x0101010101010101ull * colour;
+  const bool rewrite = Rewritable<W>(s);
   auto pen = w.MakePen();
   const uint8_t* byte = g.bytes;
   uint32_t left = g.available;
+  const uint16_t y0 = uint16_t(g.y);
+  if (rewrite && g.width <= 8 && uint32_t(x0) + 7 <= maxX && uint32_t(y0) + g.rows - 1 <= s.maxY) {
+    // A cell of one byte per row wholly on the surface, with room for eight columns: one
+    // store per row, rows a pitch apart.
+    const uint32_t n = g.rows < left ? g.rows : left;
+    const uint32_t keep = 0xFFu << (8 - g.width) & 0xFFu;  // the columns of the cell
+    const uint32_t pitch = s.width;
+    uint8_t* p = w.Span(RowOffset(s, x0, y0), 8);
+    for (uint32_t r = 0; r < n; ++r, p += pitch) {
+      const uint64_t mask = kBitMasks.of[byte[r] & keep];
+      uint64_t old;
+      std::memcpy(&old, p, 8);
+      old = (old & ~mask) | (colours8 & mask);
+      std::memcpy(p, &old, 8);
+    }
+    w.FinishPixel();
+    return;
+  }
   for (uint32_t r = 0; r < g.rows && left > 0; ++r) {
     const uint32_t n = rowBytes < left ? rowBytes : left;
     const uint16_t row = uint16_t(uint16_t(g.y) + r);
@@ -100,6 +142,15 @@ void DrawBitGlyph(const Screen& s, W& w, const BitGlyph& g) {
         const uint32_t k = j * 8;
         uint32_t bits = byte[j];
         if (g.width - k < 8) bits &= 0xFFu << (8 - (g.width - k)) & 0xFFu;  // past the width
+        if (p && rewrite && uint32_t(x0) + k + 7 <= maxX) {
+          // Eight columns inside the row: the set ones take the colour in one store.
+          const uint64_t mask = kBitMasks.of[bits];
+          uint64_t old;
+          std::memcpy(&old, p + k, 8);
+          old = (old & ~mask) | (colours8 & mask);
+          std::memcpy(p + k, &old, 8);
+          continue;
+        }
         while (bits != 0) {
           const uint32_t bit = uint32_t(std::countl_zero(uint8_t(bits)));
           const uint32_t column = k + bit;
@@ -131,6 +182,7 @@ void DrawByteGlyph(const Screen& s, W& w, const ByteGlyph& g) {
   const uint8_t* pixel = g.pixels;
   const uint8_t* const end = pixel + g.size;
   const uint8_t* const colours = g.colours;
+  const bool rewrite = Rewritable<W>(s);
   auto pen = w.MakePen();
   for (uint32_t r = 0; pixel != end; ++r) {
     const uint32_t columns = uint32_t(end - pixel) < g.width ? uint32_t(end - pixel) : g.width;
@@ -138,6 +190,15 @@ void DrawByteGlyph(const Screen& s, W& w, const ByteGlyph& g) {
     if (row <= s.maxY) {
       const uint32_t line = s.rows[row];
       uint8_t* p = columnsInside ? w.Span(line + x0, columns) : nullptr;
+      if (p && rewrite) {
+        // Transparent pixels are rewritten with their own value: no branch per pixel.
+        for (uint32_t k = 0; k < columns; ++k) {
+          const uint8_t v = pixel[k];
+          p[k] = v ? colours[v] : p[k];
+        }
+        pixel += columns;
+        continue;
+      }
       for (uint32_t k = 0; k < columns; ++k) {
         const uint8_t v = pixel[k];
         if (v == 0) continue;

@@ -58,9 +58,7 @@ void DrawImage(const Screen& s, W& w, int16_t x, int16_t y, LargePtr image) {
 }
 
 template <class W>
-void DrawSprite(const Screen& s, W& w, int16_t x, int16_t y, LargePtr sprite) {
-  if (sprite.IsNull()) return;
-  const SpriteBytes bytes(sprite);
+void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBytes& bytes) {
   SpriteRows plan;
   if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
   const SpriteColumns visible(x, s.maxX);
@@ -97,6 +95,12 @@ void DrawSprite(const Screen& s, W& w, int16_t x, int16_t y, LargePtr sprite) {
     at = runs.end();
   }
   w.Finish();
+}
+
+template <class W>
+void DrawSprite(const Screen& s, W& w, int16_t x, int16_t y, LargePtr sprite) {
+  if (sprite.IsNull()) return;
+  DrawSpriteBytes(s, w, x, y, SpriteBytes(sprite));
 }
 
 // Rows of a copy read from a source through the source's own access: one host pointer when
