@@ -13,7 +13,8 @@
 //   66   uint16  bytes per row of one plane, even, at least the width (padding at the end)
 //   68   uint16  palette kind; 70: screen size; 74: 54 bytes of filler
 //   128  rows of run-length bytes, each row packed on its own: a byte of C0h or more counts
-//        (AND 3Fh) the repeats of the byte after it, any other byte is itself
+//        (AND 3Fh) the repeats of the byte after it, any other byte is itself (a run that
+//        some writer let pass the end of a row is read on into the next)
 //   end - 769   0Ch, then 768 bytes: 256 entries of red, green, blue (8-bit)
 // Without the 0Ch marker the header's 16 colours are the palette, or a grey ramp when the
 // header holds none.
@@ -92,6 +93,7 @@ uint64_t PixelsOfRuns(const uint8_t* data, uint32_t from, uint32_t to) {
   uint64_t pixels = 0;
   for (uint32_t j = from; j < to; ++j) {
     if (data[j] >= 0xC0) {
+      if (j + 1 == to) break;  // a count without its value stands for nothing
       pixels += data[j] & 0x3F;
       ++j;
     } else {
@@ -124,27 +126,38 @@ PictureResult DecodePcx(const FileBytes& file, const PictureInfo& info, const Pi
   }
   PictureResult result;
   uint32_t at = kHeader;
+  // Some writers let a run pass the end of a row: what it has left over starts the next.
+  uint32_t carry = 0;
+  uint8_t carryValue = 0;
   for (uint32_t y = 0; y < info.height; ++y) {
-    if (at >= layout.dataEnd) {
-      result = Failure(PictureError::Truncated, "cut short at row " + std::to_string(y) + " of " +
-                                                    std::to_string(info.height));
-      break;
-    }
     const LargePtr row{surface.PixelOffset(0, uint16_t(y)), surface.selector};
     const LargePtr dest = rowBlock ? LargePtr{0, rowBlock} : row;
-    uint16_t consumed = 0;
-    UnpackPcxRuns(LargePtr{file.block.offset + at, file.block.selector}, dest, dest.offset + line,
-                  consumed);
-    const uint32_t next = at + consumed;
-    // Short of the end the unpacker always fills the row; at the end it may have run out.
-    if (next > layout.dataEnd ||
-        (next == layout.dataEnd && PixelsOfRuns(file.data, at, next) < line)) {
-      result = Failure(PictureError::Truncated, "cut short in row " + std::to_string(y) + " of " +
-                                                    std::to_string(info.height));
-      break;
+    const uint32_t carried = carry < line ? carry : line;
+    if (carried) FillLarge(dest, carried, carryValue);
+    carry -= carried;
+    if (carried < line) {
+      if (at >= layout.dataEnd) {
+        result = Failure(PictureError::Truncated, "cut short at row " + std::to_string(y) + " of " +
+                                                      std::to_string(info.height));
+        break;
+      }
+      uint16_t consumed = 0;
+      UnpackPcxRuns(LargePtr{file.block.offset + at, file.block.selector},
+                    LargePtr{dest.offset + carried, dest.selector}, dest.offset + line, consumed);
+      const uint32_t next = at + consumed;
+      const uint64_t pixels = next <= layout.dataEnd ? PixelsOfRuns(file.data, at, next) : 0;
+      if (next > layout.dataEnd || pixels < line - carried) {
+        result = Failure(PictureError::Truncated, "cut short in row " + std::to_string(y) + " of " +
+                                                      std::to_string(info.height));
+        break;
+      }
+      if (pixels > line - carried) {  // only a run can pass the end: its value is the last byte
+        carry = uint32_t(pixels - (line - carried));
+        carryValue = file.data[next - 1];
+      }
+      at = next;
     }
     if (rowBlock) MoveLarge(LargePtr{0, rowBlock}, row, w);
-    at = next;
   }
   FreeLarge(rowBlock);
   if (!result) return result;

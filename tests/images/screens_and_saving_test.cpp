@@ -269,5 +269,27 @@ TEST_F(PictureScreens, APcxWithoutItsPaletteTakesTheHeaderColoursOrGrey) {
   back.Destroy();
 }
 
+TEST_F(PictureScreens, APcxWhoseRunsPassTheRowEndsReadsOnIntoTheNextRows) {
+  // 5 x 4 pixels in rows of 6 bytes: a run of 15 sevens fills rows 0 and 1 and half of row
+  // 2, whose rest is 1 2 3; row 3 is a run of 6 nines.
+  std::vector<uint8_t> bytes(128, 0);
+  bytes[0] = 0x0A, bytes[1] = 5, bytes[2] = 1, bytes[3] = 8, bytes[65] = 1;
+  bytes[8] = 4, bytes[10] = 3, bytes[66] = 6;
+  for (uint8_t b : {0xCF, 7, 1, 2, 3, 0xC6, 9})
+    bytes.push_back(b);
+  const std::string file = folder_.Path("across.pcx");
+  WriteFileBytes(file, bytes);
+  Screen s;
+  PicturePalette palette;
+  PictureResult r = LoadPicture(file, s, palette);
+  ASSERT_TRUE(r) << r.reason;
+  const std::vector<uint8_t> want = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 1, 2, 9, 9, 9, 9, 9};
+  EXPECT_EQ(Pixels(s, 0, 0, 4, 3), want);
+  s.Destroy();
+  bytes.pop_back();  // the last run without its value: cut short
+  WriteFileBytes(file, bytes);
+  EXPECT_EQ(LoadPicture(file, s, palette).error, PictureError::Truncated);
+}
+
 }  // namespace
 }  // namespace glyf::test
