@@ -7,6 +7,10 @@
 #include <glyf/machine/card_profiles.h>
 #include <glyf/machine/key_script.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <glyf/machine/display/canvas_page.h>
+#endif
+
 namespace machine {
 
 namespace {
@@ -74,7 +78,11 @@ Settings SettingsFromEnvironment() {
 }
 
 std::string ProgramName() {
+#if defined(__EMSCRIPTEN__)
+  return page::ProgramName();  // a page has no process name: its script gives the program's
+#else
   return program_invocation_short_name;
+#endif
 }
 
 }  // namespace machine

@@ -46,4 +46,27 @@ void FrameToXrgb(const Frame& frame, uint8_t* dest, uint32_t destPitch) {
   }
 }
 
+const std::array<uint32_t, 256>& RgbaPalette::For(const std::array<uint8_t, 768>& dac) {
+  if (valid_ && dac == dac_) return pixels_;
+  for (size_t i = 0; i < 256; ++i) {
+    const uint8_t rgba[4] = {DacTo8(dac[i * 3]), DacTo8(dac[i * 3 + 1]), DacTo8(dac[i * 3 + 2]),
+                             0xFF};
+    std::memcpy(&pixels_[i], rgba, 4);
+  }
+  dac_ = dac;
+  valid_ = true;
+  return pixels_;
+}
+
+void FrameToRgba(const Frame& frame, RgbaPalette& palette, uint8_t* dest) {
+  if (!HasPicture(frame)) return;
+  const std::array<uint32_t, 256>& pixels = palette.For(frame.dac);
+  for (uint32_t y = 0; y < frame.height; ++y) {
+    const uint8_t* row = frame.pixels + size_t(y) * frame.pitch;
+    uint8_t* out = dest + size_t(y) * frame.width * 4;
+    for (uint32_t x = 0; x < frame.width; ++x)
+      std::memcpy(out + size_t(x) * 4, &pixels[row[x]], 4);
+  }
+}
+
 }  // namespace machine

@@ -30,4 +30,21 @@ std::vector<uint8_t> FrameToRgb(const Frame& frame);
 // nothing is written when there is no picture.
 void FrameToXrgb(const Frame& frame, uint8_t* dest, uint32_t destPitch);
 
+// The DAC as RGBA pixels (bytes red, green, blue, 255), remade only when the DAC changed:
+// one lookup table per palette change, however many frames show it.
+class RgbaPalette {
+ public:
+  // The 256 pixels of this DAC.
+  const std::array<uint32_t, 256>& For(const std::array<uint8_t, 768>& dac);
+
+ private:
+  bool valid_ = false;
+  std::array<uint8_t, 768> dac_{};
+  std::array<uint32_t, 256> pixels_{};
+};
+
+// The frame as RGBA, 4 bytes per pixel, width × 4 bytes per row, into `dest` (which holds
+// width × height × 4 bytes); nothing is written when there is no picture.
+void FrameToRgba(const Frame& frame, RgbaPalette& palette, uint8_t* dest);
+
 }  // namespace machine

@@ -1,14 +1,23 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <glyf/machine/display/png_presenter.h>
 #include <glyf/machine/display/presenter.h>
+#if defined(__EMSCRIPTEN__)
+#include <glyf/machine/display/canvas_presenter.h>
+#else
+#include <glyf/machine/display/png_presenter.h>
 #include <glyf/machine/display/sdl_window.h>
+#endif
 
 namespace machine {
 
 std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource frames) {
   const std::string program = ProgramName();
+#if defined(__EMSCRIPTEN__)
+  // In the browser the display is the page's canvas, whatever the settings say.
+  return std::make_unique<CanvasPresenter>(program, settings.scale, KeyScript(settings.keys),
+                                           std::move(frames));
+#else
   const std::string& display = settings.display;
   if (display == "none") return std::make_unique<ScriptedPresenter>(KeyScript(settings.keys));
   if (display == "png")
@@ -29,6 +38,7 @@ std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource f
                folder.back() == '/' ? "" : "/");
   return std::make_unique<PngPresenter>(folder, program, KeyScript(settings.keys),
                                         std::move(frames), settings.framesAtRetrace);
+#endif
 }
 
 }  // namespace machine

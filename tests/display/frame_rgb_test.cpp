@@ -51,6 +51,30 @@ TEST(FrameRgb, ConvertsEveryPixelThroughThePalette) {
   EXPECT_EQ(guardsTouched, 0u);
 }
 
+// The page's RGBA pixels equal the RGB ones with an opaque alpha, rows packed, nothing
+// written past the frame; a palette change between two frames shows in the second, though
+// the lookup table is kept between them.
+TEST(FrameRgb, RgbaFollowsEveryPaletteChange) {
+  PatternCard card(kPattern13);
+  machine::Frame frame = card.VisibleFrame();
+  machine::RgbaPalette palette;
+  const size_t size = size_t(frame.width) * frame.height * 4;
+  for (int change = 0; change < 3; ++change) {
+    SCOPED_TRACE(change);
+    if (change > 0) frame.dac[PatternIndex(7, 3, card.mode()) * 3 + change - 1] ^= 0x2A;
+    const std::vector<uint8_t> rgb = machine::FrameToRgb(frame);
+    std::vector<uint8_t> rgba(size + 16, 0xA5);
+    machine::FrameToRgba(frame, palette, rgba.data());
+    size_t wrong = 0, guardsTouched = 0;
+    for (size_t i = 0; i < size_t(frame.width) * frame.height; ++i)
+      wrong += std::memcmp(&rgba[i * 4], &rgb[i * 3], 3) != 0 || rgba[i * 4 + 3] != 0xFF;
+    for (size_t i = size; i < rgba.size(); ++i)
+      guardsTouched += rgba[i] != 0xA5;
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(guardsTouched, 0u);
+  }
+}
+
 TEST(FrameRgb, TextModeHasNoPicture) {
   PatternCard card(kPattern13);
   card.graphics = false;
@@ -60,6 +84,8 @@ TEST(FrameRgb, TextModeHasNoPicture) {
   uint8_t untouched[16];
   std::memset(untouched, 0x5A, sizeof untouched);
   machine::FrameToXrgb(frame, untouched, 8);
+  machine::RgbaPalette palette;
+  machine::FrameToRgba(frame, palette, untouched);
   for (uint8_t b : untouched)
     EXPECT_EQ(b, 0x5A);
 }

@@ -1,0 +1,84 @@
+#include <glyf/machine/display/canvas_presenter.h>
+
+#include <glyf/machine/display/canvas_page.h>
+#include <glyf/machine/display/pc_keys.h>
+
+namespace machine {
+
+namespace {
+
+// A display refresh of the page, in milliseconds (60 Hz): a polling program gives the page
+// its turn no more often than this.
+constexpr double kRefreshMs = 1000.0 / 60.0;
+
+}  // namespace
+
+CanvasPresenter::CanvasPresenter(std::string program, int scale, KeyScript keys, FrameSource frames)
+    : program_(std::move(program)),
+      scale_(scale),
+      keys_(std::move(keys)),
+      frames_(std::move(frames)),
+      lastTurn_(page::Now()) {}
+
+void CanvasPresenter::Show() {
+  const Frame frame = frames_();
+  if (!HasPicture(frame)) {
+    page::ShowNoPicture();
+    return;
+  }
+  rgba_.resize(size_t(frame.width) * frame.height * 4);
+  FrameToRgba(frame, palette_, rgba_.data());
+  page::ShowPicture(rgba_.data(), frame.width, frame.height, frame.pixelAspect, scale_);
+}
+
+void CanvasPresenter::Refresh() {
+  page::WaitForRefresh();
+  lastTurn_ = page::Now();
+}
+
+std::optional<uint16_t> CanvasPresenter::TakeKey() {
+  page::KeyEvent event;
+  while (page::TakeKeyEvent(event)) {
+    KeyModifiers modifiers;
+    modifiers.shift = event.shift;
+    modifiers.ctrl = event.ctrl;
+    modifiers.alt = event.alt;
+    modifiers.numLock = event.numLock;
+    const KeyPress press = TranslateKeyDown(UsageOfCode(event.code), modifiers);
+    if (press.key) return press.key;
+    if (!press.scanCode) continue;  // a modifier alone, a key the PC keyboard lacks
+    if (std::optional<uint16_t> key = KeyOfText(event.text.c_str(), press.scanCode)) return key;
+  }
+  return std::nullopt;
+}
+
+uint16_t CanvasPresenter::WaitForKey() {
+  Show();
+  page::SetStatus("waiting for a key (" + std::to_string(++waits_) + ")");
+  std::optional<uint16_t> key;
+  if (!keys_.Empty()) {
+    Refresh();  // the frame is seen before the scripted key moves on
+    key = keys_.Next();
+  }
+  while (!key) {
+    key = TakeKey();
+    if (!key) page::WaitForKeyEvent();
+  }
+  lastTurn_ = page::Now();
+  page::SetStatus(program_ + " running");
+  return *key;
+}
+
+std::optional<uint16_t> CanvasPresenter::PollKey() {
+  if (page::Now() - lastTurn_ >= kRefreshMs) {
+    Show();
+    Refresh();
+  }
+  return TakeKey();
+}
+
+void CanvasPresenter::ModeChanged() {
+  Show();
+}
+
+}  // namespace machine
