@@ -32,10 +32,10 @@
   let picture = { width: 0, height: 0, aspect: 1, scale: 0 };
   let image = null;
   let frames = 0;
-  const started = performance.now();
   let lastKeyTime = null;
 
-  // Measurements the tests and the README's figures read.
+  // Measurements the tests and the README's figures read: the page's clock starts at its
+  // load, so the first frame's time is the time from the page's load.
   const timing = { firstFrameMs: null, keyToFrameMs: [] };
 
   function write(text) {
@@ -101,7 +101,7 @@
     context.putImageData(image, 0, 0);
     frames += 1;
     saveButton.disabled = false;
-    if (timing.firstFrameMs === null) timing.firstFrameMs = now - started;
+    if (timing.firstFrameMs === null) timing.firstFrameMs = now;
     if (lastKeyTime !== null) {
       timing.keyToFrameMs.push(now - lastKeyTime);
       lastKeyTime = null;

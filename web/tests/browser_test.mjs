@@ -1,0 +1,296 @@
+// The browser tests: the site of build-web/site/ served on 127.0.0.1 and opened in one
+// headless Chromium, many pages at a time. Every demo runs with key scripts typed as page
+// key events; at each key wait the canvas must equal, pixel for pixel, the frame the native
+// build writes headless for the same keys, and the program must end with exit code 0.
+// Also: the card settings from the address, strict settings, the canvas's size and focus,
+// the "save frame" download, the size budget of every .wasm, and the figures of first frame
+// and key-to-frame times (reported, not asserted).
+//
+//   node web/tests/browser_test.mjs [--site DIR] [--native DIR] [--jobs N] [--only WORD]
+//
+// Chromium is the one on PATH, or GLYF_CHROMIUM. Prints one line per test and
+// "N passed, N failed"; exits 1 when any failed.
+import { execFile } from "node:child_process";
+import { existsSync, promises as fs } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { promisify } from "node:util";
+
+import { chromium } from "playwright-core";
+
+import { serve } from "../serve.mjs";
+import { decodePng, encodePng } from "./png.mjs";
+import { demoScripts, pageKeyName } from "./key_scripts.mjs";
+
+const run = promisify(execFile);
+const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+
+const options = {
+  site: path.join(source, "build-web/site"),
+  native: path.join(source, "build"),
+  jobs: Math.max(2, Math.min(6, os.cpus().length)),
+  only: "",
+};
+for (let i = 2; i < process.argv.length; ++i) {
+  const [name, value] = [process.argv[i], process.argv[i + 1]];
+  if (!["--site", "--native", "--jobs", "--only"].includes(name) || value === undefined) {
+    console.error(`browser_test: unknown argument ${name}`);
+    process.exit(2);
+  }
+  options[name.slice(2)] = name === "--jobs" ? Number(value) : value;
+  ++i;
+}
+
+const wasmBudgetBytes = 300 * 1000;  // the largest .wasm a page may load
+const waitTimeoutMs = 15000;         // the longest a page may take to reach a state
+const failures = path.join(path.dirname(options.site), "test-failures");
+
+function findChromium() {
+  if (process.env.GLYF_CHROMIUM) return process.env.GLYF_CHROMIUM;
+  for (const folder of (process.env.PATH || "").split(path.delimiter)) {
+    for (const name of ["chromium", "chromium-browser"]) {
+      const file = path.join(folder, name);
+      if (folder && existsSync(file)) return file;
+    }
+  }
+  return null;
+}
+
+// The frames the native build writes headless for these keys and card, as RGBA pictures.
+async function nativeFrames(demo, keys, card) {
+  const folder = await fs.mkdtemp(path.join(os.tmpdir(), `glyf-${demo}-`));
+  try {
+    await run(path.join(options.native, "bin", demo), [], {
+      cwd: path.join(options.native, "run"),
+      env: { ...process.env, GLYF_DISPLAY: "png", GLYF_FRAMES: folder, GLYF_CARD: card,
+             GLYF_KEYS: keys.join(",") },
+    });
+    const names = (await fs.readdir(folder)).filter((n) => n.endsWith(".png")).sort();
+    return Promise.all(names.map(async (n) => decodePng(await fs.readFile(path.join(folder, n)))));
+  } finally {
+    await fs.rm(folder, { recursive: true, force: true });
+  }
+}
+
+// The canvas's pixels, as the page holds them.
+async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const pixels = canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = "";
+    for (let i = 0; i < pixels.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, pixels.subarray(i, i + 0x8000));
+    }
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { width, height, rgba: new Uint8Array(Buffer.from(data, "base64")) };
+}
+
+// Why two pictures differ (null when they are equal); the page's is kept as -ACTUAL.png.
+async function comparePictures(name, got, want) {
+  if (got.width !== want.width || got.height !== want.height) {
+    return `canvas ${got.width}x${got.height}, native frame ${want.width}x${want.height}`;
+  }
+  let wrong = 0, first = -1;
+  for (let i = 0; i < got.rgba.length; i += 4) {
+    if (got.rgba[i] !== want.rgba[i] || got.rgba[i + 1] !== want.rgba[i + 1] ||
+        got.rgba[i + 2] !== want.rgba[i + 2]) {
+      if (first < 0) first = i / 4;
+      ++wrong;
+    }
+  }
+  if (!wrong) return null;
+  await fs.mkdir(failures, { recursive: true });
+  const file = path.join(failures, `${name}-ACTUAL.png`);
+  await fs.writeFile(file, encodePng(got.width, got.height, got.rgba));
+  return `${wrong} pixels differ, the first at (${first % got.width}, ` +
+         `${Math.floor(first / got.width)}); the canvas is in ${file}`;
+}
+
+const status = (page) => page.textContent("#status");
+const consoleText = (page) => page.textContent("#console");
+
+// Waits until the status says the program waits or has ended, and returns it.
+async function settledStatus(page, previous) {
+  await page.waitForFunction((before) => {
+    const text = document.getElementById("status").textContent;
+    return text !== before && /waiting for a key \(\d+\)$| ended /.test(text);
+  }, previous, { timeout: waitTimeoutMs });
+  return status(page);
+}
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+const figures = { firstFrameMs: [], keyToFrameMs: [] };
+
+async function collectTiming(page) {
+  const timing = await page.evaluate(() => Module.glyfPage.timing);
+  if (timing.firstFrameMs !== null) figures.firstFrameMs.push(timing.firstFrameMs);
+  figures.keyToFrameMs.push(...timing.keyToFrameMs);
+}
+
+// Types `keys` into the page of `demo` (settings `query`) and compares every key wait's
+// canvas with the native frames of `nativeCard`; the program must then end with exit code 0
+// and write nothing.
+async function framesCase(context, name, demo, keys, query, nativeCard) {
+  const [want, page] = await Promise.all([
+    nativeFrames(demo, keys.map(pageKeyName), nativeCard), context.newPage()]);
+  await page.goto(`${demo}.html${query}`);
+  let text = "";
+  for (let i = 0; i < keys.length; ++i) {
+    text = await settledStatus(page, text);
+    check(text === `waiting for a key (${i + 1})`, `before key ${i + 1}: status "${text}"`);
+    if (i === 0) {
+      check(await page.evaluate(() => document.activeElement.id) === "screen",
+            "the canvas does not have the focus");
+    }
+    check(i < want.length, `the native run wrote ${want.length} frames, the page waits more`);
+    const difference = await comparePictures(`${name}-${i}`, await canvasPixels(page), want[i]);
+    check(!difference, `key wait ${i + 1}: ${difference}`);
+    await page.keyboard.press(keys[i]);
+  }
+  text = await settledStatus(page, text);
+  check(text === `${demo} ended (exit code 0)`, `after the keys: status "${text}"`);
+  check(want.length === keys.length, `the native run wrote ${want.length} frames for ` +
+        `${keys.length} keys`);
+  const written = await consoleText(page);
+  check(written === "", `the console shows "${written.trim()}"`);
+  await collectTiming(page);
+}
+
+// The page with `query` ends at once with `code`, its console holding `message`.
+async function endsCase(context, demo, query, code, message) {
+  const page = await context.newPage();
+  await page.goto(`${demo}.html${query}`);
+  const text = await settledStatus(page, "");
+  check(text === `${demo} ended (exit code ${code})`, `status "${text}"`);
+  const written = await consoleText(page);
+  check(written.includes(message), `the console shows "${written.trim()}", not "${message}"`);
+}
+
+// The canvas's backing store is the frame's size, and on the page it is the frame times a
+// whole number of screen pixels: the largest that fits, or the scale asked for.
+async function layoutCase(context, query, wantFactor) {
+  const page = await context.newPage();
+  await page.setViewportSize({ width: 1600, height: 1200 });
+  await page.goto(`glyfdem1.html${query}`);
+  await settledStatus(page, "");
+  const size = await page.evaluate(() => {
+    const canvas = document.getElementById("screen");
+    const box = canvas.getBoundingClientRect();
+    return { width: canvas.width, height: canvas.height, ratio: window.devicePixelRatio,
+             cssWidth: box.width, cssHeight: box.height,
+             rendering: getComputedStyle(canvas).imageRendering };
+  });
+  check(size.width === 640 && size.height === 480, `backing store ${size.width}x${size.height}`);
+  const factor = size.cssWidth * size.ratio / size.width;
+  check(factor === wantFactor && size.cssHeight * size.ratio === 480 * wantFactor,
+        `shown ${size.cssWidth}x${size.cssHeight} CSS pixels at ratio ${size.ratio}, not ` +
+        `${wantFactor} screen pixels per pixel`);
+  check(size.rendering === "pixelated", `image-rendering ${size.rendering}`);
+}
+
+// "save frame" downloads a PNG of exactly the canvas's pixels.
+async function saveCase(context) {
+  const page = await context.newPage();
+  await page.goto("glyfdem3.html");
+  await settledStatus(page, "");
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click("#save")]);
+  check(/^glyfdem3-\d{3}\.png$/.test(download.suggestedFilename()),
+        `download named ${download.suggestedFilename()}`);
+  const saved = decodePng(await fs.readFile(await download.path()));
+  const difference = await comparePictures("save-frame", await canvasPixels(page), saved);
+  check(!difference, `the saved frame: ${difference}`);
+}
+
+async function wasmBudgetCase(demos) {
+  for (const demo of demos) {
+    const { size } = await fs.stat(path.join(options.site, `${demo}.wasm`));
+    figures[demo] = size;
+    check(size <= wasmBudgetBytes, `${demo}.wasm is ${size} bytes, over ${wasmBudgetBytes}`);
+  }
+}
+
+async function main() {
+  const executablePath = findChromium();
+  if (!executablePath) {
+    console.log("browser tests skipped: no chromium on PATH (scripts/bootstrap --web installs it)");
+    return 0;
+  }
+  const demos = (await fs.readdir(options.site))
+      .filter((n) => /^glyfdem\d\.wasm$/.test(n)).map((n) => n.slice(0, -5)).sort();
+  check(demos.length > 0, `no demo pages in ${options.site}`);
+
+  const tests = [];
+  const add = (name, body) => tests.push({ name, body });
+  add("wasm size budget", () => wasmBudgetCase(demos));
+  for (const demo of demos) {
+    const scripts = demoScripts(demo);
+    scripts.forEach((keys, i) => add(`${demo} keys ${i + 1} (${keys.join(" ")})`,
+        (c, name) => framesCase(c, name, demo, keys, "", "s3")));
+    add(`${demo} s3-banked shows the s3 frames`,
+        (c, name) => framesCase(c, name, demo, scripts[0], "?card=s3-banked", "s3"));
+    if (demo !== "glyfdem1") {
+      add(`${demo} card vga`, (c) => endsCase(c, demo, "?card=vga", 0, "Error setting video mode"));
+    }
+  }
+  add("unknown setting", (c) => endsCase(c, "glyfdem1", "?speed=3", 2, "speed"));
+  add("unknown card", (c) => endsCase(c, "glyfdem1", "?card=nonesuch", 2, "nonesuch"));
+  add("canvas fits the page", (c) => layoutCase(c, "", 2));
+  add("canvas scale setting", (c) => layoutCase(c, "?scale=1", 1));
+  add("save frame", (c) => saveCase(c));
+
+  const selected = tests.filter((t) => t.name.includes(options.only));
+  const server = await serve(options.site, 0);
+  const baseURL = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await chromium.launch({
+    executablePath,
+    args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync"],
+  });
+  let passed = 0, failed = 0;
+  const queue = [...selected];
+  async function worker() {
+    for (let test = queue.shift(); test; test = queue.shift()) {
+      const context = await browser.newContext({ baseURL, viewport: { width: 1280, height: 800 } });
+      const started = Date.now();
+      try {
+        await test.body(context, test.name.replace(/[^a-z0-9]+/gi, "-"));
+        ++passed;
+        console.log(`ok   ${test.name} (${Date.now() - started} ms)`);
+      } catch (error) {
+        ++failed;
+        console.log(`FAIL ${test.name}: ${error.message.split("\n")[0]}`);
+      } finally {
+        await context.close();
+      }
+    }
+  }
+  try {
+    await Promise.all(Array.from({ length: options.jobs }, worker));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+
+  const median = (list) => {
+    const sorted = [...list].sort((a, b) => a - b);
+    return sorted.length ? sorted[Math.floor(sorted.length / 2)].toFixed(1) : "-";
+  };
+  const max = (list) => (list.length ? Math.max(...list).toFixed(1) : "-");
+  console.log(`figures: first frame after page load ${median(figures.firstFrameMs)} ms median, ` +
+              `${max(figures.firstFrameMs)} ms at most; key to new frame ` +
+              `${median(figures.keyToFrameMs)} ms median, ${max(figures.keyToFrameMs)} ms at most`);
+  const sizes = demos.filter((d) => figures[d]).map((d) => `${d} ${(figures[d] / 1000).toFixed(0)} KB`);
+  if (sizes.length) console.log(`figures: .wasm ${sizes.join(", ")}`);
+  console.log(`${passed} passed, ${failed} failed`);
+  return failed ? 1 : 0;
+}
+
+main().then((code) => process.exit(code), (error) => {
+  console.error(`browser_test: ${error.stack || error}`);
+  process.exit(1);
+});
