@@ -132,9 +132,9 @@ async function collectTiming(page) {
   figures.keyToFrameMs.push(...timing.keyToFrameMs);
 }
 
-// Types `keys` into the page of `demo` (settings `query`) and compares every key wait's
-// canvas with the native frames of `nativeCard`; the program must then end with exit code 0
-// and write nothing.
+// Types `keys` into the page of the program `demo` (settings `query`) and compares every key
+// wait's canvas with the native frames of `nativeCard`; the program must then end with exit
+// code 0 and write nothing.
 async function framesCase(context, name, demo, keys, query, nativeCard) {
   const [want, page] = await Promise.all([
     nativeFrames(demo, keys.map(pageKeyName), nativeCard), context.newPage()]);
@@ -171,12 +171,13 @@ async function endsCase(context, demo, query, code, message) {
   check(written.includes(message), `the console shows "${written.trim()}", not "${message}"`);
 }
 
-// The canvas's backing store is the frame's size, and on the page it is the frame times a
-// whole number of screen pixels: the largest that fits, or the scale asked for.
-async function layoutCase(context, query, wantFactor) {
+// The canvas's backing store is the frame's size, and on the page it is the frame, its rows
+// stretched by the pixel aspect, times a whole number of screen pixels: the largest that
+// fits, or the scale asked for.
+async function layoutCase(context, program, query, frame, wantFactor) {
   const page = await context.newPage();
   await page.setViewportSize({ width: 1600, height: 1200 });
-  await page.goto(`glyfdem1.html${query}`);
+  await page.goto(`${program}.html${query}`);
   await settledStatus(page, "");
   const size = await page.evaluate(() => {
     const canvas = document.getElementById("screen");
@@ -185,9 +186,10 @@ async function layoutCase(context, query, wantFactor) {
              cssWidth: box.width, cssHeight: box.height,
              rendering: getComputedStyle(canvas).imageRendering };
   });
-  check(size.width === 640 && size.height === 480, `backing store ${size.width}x${size.height}`);
+  check(size.width === frame.width && size.height === frame.height,
+        `backing store ${size.width}x${size.height}`);
   const factor = size.cssWidth * size.ratio / size.width;
-  check(factor === wantFactor && size.cssHeight * size.ratio === 480 * wantFactor,
+  check(factor === wantFactor && size.cssHeight * size.ratio === frame.viewHeight * wantFactor,
         `shown ${size.cssWidth}x${size.cssHeight} CSS pixels at ratio ${size.ratio}, not ` +
         `${wantFactor} screen pixels per pixel`);
   check(size.rendering === "pixelated", `image-rendering ${size.rendering}`);
@@ -239,8 +241,19 @@ async function main() {
   }
   add("unknown setting", (c) => endsCase(c, "glyfdem1", "?speed=3", 2, "speed"));
   add("unknown card", (c) => endsCase(c, "glyfdem1", "?card=nonesuch", 2, "nonesuch"));
-  add("canvas fits the page", (c) => layoutCase(c, "", 2));
-  add("canvas scale setting", (c) => layoutCase(c, "?scale=1", 1));
+  const mode101 = { width: 640, height: 480, viewHeight: 480 };
+  const mode13 = { width: 320, height: 200, viewHeight: 240 };  // 5:6 pixels
+  add("canvas fits the page", (c) => layoutCase(c, "glyfdem1", "", mode101, 2));
+  add("canvas scale setting", (c) => layoutCase(c, "glyfdem1", "?scale=1", mode101, 1));
+  const examples = (await fs.readdir(options.site))
+      .filter((n) => /^example-[a-z]+\.wasm$/.test(n)).map((n) => n.slice(0, -5)).sort();
+  if (examples.includes("example-hello")) {
+    add("example-hello (a user's program)",
+        (c, name) => framesCase(c, name, "example-hello", ["Escape"], "", "s3"));
+    add("mode 13h fits the page with 5:6 pixels",
+        (c) => layoutCase(c, "example-hello", "", mode13, 4));
+    add("mode 13h scale setting", (c) => layoutCase(c, "example-hello", "?scale=3", mode13, 3));
+  }
   add("save frame", (c) => saveCase(c));
 
   const selected = tests.filter((t) => t.name.includes(options.only));
