@@ -26,7 +26,7 @@ uint64_t TicksAt(uint64_t ns) {
 }
 
 void BiosClock::Refresh() {
-  pc_.presenter();  // the presenter decides whether the clock follows real time
+  pc_.presenter().Polled();  // the presenter decides whether the clock follows real time
   const uint64_t ticks = TicksAt(pc_.clock.Now());
   uint8_t* bda = pc_.conventional()->data();
   PutLong(bda + kTickCountAddress, uint32_t(ticks % kTicksPerDay));

@@ -177,15 +177,24 @@
     // (which suspend it) ends the program as a return without them does.
     noInitialRun: true,
     onRuntimeInitialized: () => {
+      setStatus(`${program} running`);
       let result;
       try {
         result = Module.ccall("main", "number", ["number", "number"], [0, 0], { async: true });
       } catch (error) {
         result = Promise.reject(error);
       }
-      Promise.resolve(result).then((code) => Module._exit(code), (error) => {
-        if (!(error instanceof ExitStatus)) throw error;  // exit() was called: it reported
-      });
+      // exit() reports through onExit, then throws ExitStatus to unwind the program.
+      const ended = (error) => {
+        if (!(error instanceof ExitStatus)) throw error;
+      };
+      Promise.resolve(result).then((code) => {
+        try {
+          Module._exit(code);
+        } catch (error) {
+          ended(error);
+        }
+      }, ended);
     },
     onExit: (code) => setStatus(`${program} ended (exit code ${code})`),
     onAbort: (what) => {

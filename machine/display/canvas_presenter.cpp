@@ -10,6 +10,7 @@ namespace {
 // A display refresh of the page, in milliseconds (60 Hz): a polling program gives the page
 // its turn no more often than this.
 constexpr double kRefreshMs = 1000.0 / 60.0;
+constexpr double kNsPerMs = 1e6;
 
 }  // namespace
 
@@ -31,9 +32,14 @@ void CanvasPresenter::Show() {
   page::ShowPicture(rgba_.data(), frame.width, frame.height, frame.pixelAspect, scale_);
 }
 
-void CanvasPresenter::Refresh() {
+void CanvasPresenter::Turn() {
+  Show();
   page::WaitForRefresh();
   lastTurn_ = page::Now();
+}
+
+void CanvasPresenter::TurnOncePerRefresh() {
+  if (page::Now() - lastTurn_ >= kRefreshMs) Turn();
 }
 
 std::optional<uint16_t> CanvasPresenter::TakeKey() {
@@ -57,7 +63,9 @@ uint16_t CanvasPresenter::WaitForKey() {
   page::SetStatus("waiting for a key (" + std::to_string(++waits_) + ")");
   std::optional<uint16_t> key;
   if (!keys_.Empty()) {
-    Refresh();  // the frame is seen before the scripted key moves on
+    Turn();  // the frame is seen before the scripted key moves on
+    while (time_ && keys_.Front().retrace > time_->Retraces())
+      Turn();
     key = keys_.Next();
   }
   while (!key) {
@@ -70,11 +78,28 @@ uint16_t CanvasPresenter::WaitForKey() {
 }
 
 std::optional<uint16_t> CanvasPresenter::PollKey() {
-  if (page::Now() - lastTurn_ >= kRefreshMs) {
-    Show();
-    Refresh();
-  }
+  TurnOncePerRefresh();
+  if (!keys_.Empty())
+    if (std::optional<uint16_t> key = PollScriptedKey(keys_)) return key;
   return TakeKey();
+}
+
+void CanvasPresenter::WaitUntil(uint64_t time) {
+  if (!time_) return;
+  // A retrace that comes after the page's next refresh: a turn now costs the program
+  // nothing. One before it: the program's own polling reaches it (the clock is real time).
+  const uint64_t now = time_->Now();
+  const double waitMs = time > now ? double(time - now) / kNsPerMs : 0.0;
+  const double untilRefreshMs = lastTurn_ + kRefreshMs - page::Now();
+  if (waitMs >= untilRefreshMs) Turn();
+}
+
+void CanvasPresenter::RetraceWait() {
+  TurnOncePerRefresh();
+}
+
+void CanvasPresenter::Polled() {
+  TurnOncePerRefresh();
 }
 
 void CanvasPresenter::ModeChanged() {

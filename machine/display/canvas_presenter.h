@@ -1,10 +1,14 @@
 // The display on a page's canvas (the browser build): the frame through the DAC to RGBA,
-// shown at each key wait and at most once per display refresh while the program polls.
-// Key presses on the page become BIOS key words through the keyboard table the window uses.
-// The key wait gives the page its turn until a key comes; a polling program gives it at most
-// once per display refresh, so the tab never freezes. Scripted keys (keys= in the page's
-// address) are typed first, one per wait, each after a refresh shows its frame; then the
-// keys typed on the page.
+// shown at each key wait and whenever the page gets its turn. Key presses on the page
+// become BIOS key words through the keyboard table the window uses. The machine's clock is
+// real time, the page's. The key wait gives the page its turn until a key comes; a retrace
+// wait gives it when the retrace would come after the page's next display refresh; a
+// polling program (keys, the input status, the tick count) gives it once a display refresh
+// has passed since its last turn. So the page gets a turn at least once per refresh while a
+// program runs and waits, and at most once per refresh while it polls: the tab never
+// freezes. Scripted keys (keys= in the page's address) are typed first, one per wait, each
+// once its retrace has come and a refresh has shown its frame; then the keys typed on the
+// page.
 #pragma once
 
 #include <cstdint>
@@ -25,15 +29,20 @@ class CanvasPresenter : public Presenter {
   // Shows the frame, says "waiting for a key (N)" (N counting the waits from 1), and gives
   // the page its turn until a key comes.
   uint16_t WaitForKey() override;
-  // A key typed meanwhile; once a display refresh has passed since the page last had its
-  // turn, shows the frame and gives it another.
+  // A key typed meanwhile (or a scripted key whose retrace has come).
   std::optional<uint16_t> PollKey() override;
+  bool RealTime() const override { return true; }
+  // The program polls for a retrace that begins at `time` (machine nanoseconds).
+  void WaitUntil(uint64_t time) override;
+  void RetraceWait() override;
+  void Polled() override;
   void ModeChanged() override;
 
  private:
   void Show();
   std::optional<uint16_t> TakeKey();  // the oldest page key press that gives a key word
-  void Refresh();                     // the page's turn until its next display refresh
+  void Turn();                        // shows the frame; the page's turn until it refreshes
+  void TurnOncePerRefresh();          // Turn, once a refresh has passed since the last
 
   std::string program_;
   int scale_;
@@ -42,7 +51,7 @@ class CanvasPresenter : public Presenter {
   RgbaPalette palette_;
   std::vector<uint8_t> rgba_;
   unsigned waits_ = 0;
-  double lastTurn_ = 0;
+  double lastTurn_ = 0;  // page milliseconds
 };
 
 }  // namespace machine

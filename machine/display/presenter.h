@@ -58,6 +58,9 @@ class Presenter {
   /// What the program's keys do, as the program tells it ("any key ends"); a window shows
   /// it in its title.
   virtual void SetKeyHelp(const std::string& text) { (void)text; }
+  /// The program read the machine's time without waiting (the tick count): a presenter on
+  /// real time may let its display run meanwhile.
+  virtual void Polled() {}
 
  protected:
   /// Takes the next scripted key for a key wait, first moving the clock to the retrace the

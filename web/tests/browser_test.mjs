@@ -109,6 +109,13 @@ async function comparePictures(name, got, want) {
 }
 
 const status = (page) => page.textContent("#status");
+
+// The errors the page's scripts throw and nobody catches, as they come.
+function watchErrors(page) {
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  return errors;
+}
 const consoleText = (page) => page.textContent("#console");
 
 // Waits until the status says the program waits or has ended, and returns it.
@@ -138,6 +145,7 @@ async function collectTiming(page) {
 async function framesCase(context, name, demo, keys, query, nativeCard) {
   const [want, page] = await Promise.all([
     nativeFrames(demo, keys.map(pageKeyName), nativeCard), context.newPage()]);
+  const errors = watchErrors(page);
   await page.goto(`${demo}.html${query}`);
   let text = "";
   for (let i = 0; i < keys.length; ++i) {
@@ -158,6 +166,7 @@ async function framesCase(context, name, demo, keys, query, nativeCard) {
         `${keys.length} keys`);
   const written = await consoleText(page);
   check(written === "", `the console shows "${written.trim()}"`);
+  check(!errors.length, `the page's script failed: ${errors.join("; ")}`);
   await collectTiming(page);
 }
 
@@ -193,6 +202,34 @@ async function layoutCase(context, program, query, frame, wantFactor) {
         `shown ${size.cssWidth}x${size.cssHeight} CSS pixels at ratio ${size.ratio}, not ` +
         `${wantFactor} screen pixels per pixel`);
   check(size.rendering === "pixelated", `image-rendering ${size.rendering}`);
+}
+
+// A program that polls (a bar moved on the retrace until a key waits, then a second of
+// tick-count polling) animates the canvas and leaves the page responsive, then ends.
+async function pollingCase(context, program) {
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${program}.html`);
+  await page.waitForFunction((want) => document.getElementById("status").textContent === want,
+                             `${path.basename(program)} running`, { timeout: waitTimeoutMs });
+  await page.waitForTimeout(300);
+  const before = await canvasPixels(page);
+  await page.waitForTimeout(1000);
+  const after = await canvasPixels(page);
+  check(before.width === after.width && Buffer.compare(Buffer.from(before.rgba),
+                                                       Buffer.from(after.rgba)) !== 0,
+        "the canvas did not change in a second");
+  await page.keyboard.press("Escape");
+  // The page answers while the program polls the tick count (it would hang if frozen).
+  for (let i = 0; i < 5; ++i) {
+    await page.evaluate(() => document.getElementById("status").textContent);
+    await page.waitForTimeout(100);
+  }
+  const text = await settledStatus(page, "");
+  check(text === `${path.basename(program)} ended (exit code 0)`, `status "${text}"`);
+  const written = await consoleText(page);
+  check(written === "", `the console shows "${written.trim()}"`);
+  check(!errors.length, `the page's script failed: ${errors.join("; ")}`);
 }
 
 // "save frame" downloads a PNG of exactly the canvas's pixels.
@@ -255,6 +292,8 @@ async function main() {
     add("mode 13h scale setting", (c) => layoutCase(c, "example-hello", "?scale=3", mode13, 3));
   }
   add("save frame", (c) => saveCase(c));
+  add("polling programs animate and leave the page responsive",
+      (c) => pollingCase(c, "tests/test-polling"));
 
   const selected = tests.filter((t) => t.name.includes(options.only));
   const server = await serve(options.site, 0);
