@@ -267,6 +267,10 @@ async function main() {
   const add = (name, body) => tests.push({ name, body });
   add("wasm size budget", () => wasmBudgetCase(demos));
   for (const demo of demos) {
+    if (demo === "glyfdem8") {  // real-time animation: its frames are not compared
+      add("glyfdem8 animates and ends after Escape", (c) => pollingCase(c, demo));
+      continue;
+    }
     const scripts = demoScripts(demo);
     scripts.forEach((keys, i) => add(`${demo} keys ${i + 1} (${keys.join(" ")})`,
         (c, name) => framesCase(c, name, demo, keys, "", "s3")));
