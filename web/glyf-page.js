@@ -10,6 +10,7 @@
   const canvas = document.getElementById("screen");
   const display = document.getElementById("display");
   const statusLine = document.getElementById("status");
+  const keyHelp = document.getElementById("keys");
   const consoleText = document.getElementById("console");
   const saveButton = document.getElementById("save");
   const context = canvas.getContext("2d", { alpha: false });
@@ -45,6 +46,10 @@
 
   function setStatus(text) {
     statusLine.textContent = text;
+  }
+
+  function setKeyHelp(text) {
+    keyHelp.textContent = text;
   }
 
   // The environment from the address, or null (with the reason written) when it names a
@@ -168,8 +173,8 @@
 
   window.Module = {
     thisProgram: program,
-    glyfPage: { program, showPicture, showNoPicture, setStatus, takeKey, keyPressed, nextRefresh,
-                timing },
+    glyfPage: { program, showPicture, showNoPicture, setStatus, setKeyHelp, takeKey, keyPressed,
+                nextRefresh, timing },
     print: write,
     printErr: write,
     preRun: [() => { Object.assign(ENV, environment); }],

@@ -15,6 +15,9 @@ EM_JS(void, glyf_show_no_picture, (), { Module["glyfPage"].showNoPicture(); });
 EM_JS(void, glyf_set_status, (const char* text), {
   Module["glyfPage"].setStatus(UTF8ToString(text));
 });
+EM_JS(void, glyf_set_key_help, (const char* text), {
+  Module["glyfPage"].setKeyHelp(UTF8ToString(text));
+});
 EM_JS(int, glyf_take_key_event, (char* code, int codeSize, char* text, int textSize), {
   const e = Module["glyfPage"].takeKey();
   if (!e) return -1;
@@ -46,6 +49,10 @@ void ShowNoPicture() {
 
 void SetStatus(const std::string& text) {
   glyf_set_status(text.c_str());
+}
+
+void SetKeyHelp(const std::string& text) {
+  glyf_set_key_help(text.c_str());
 }
 
 bool TakeKeyEvent(KeyEvent& event) {

@@ -18,6 +18,8 @@ void ShowPicture(const uint8_t* rgba, uint16_t width, uint16_t height, double pi
 void ShowNoPicture();
 // The page's status line.
 void SetStatus(const std::string& text);
+// What the program's keys do, shown beside the status line ("any key ends").
+void SetKeyHelp(const std::string& text);
 
 // A key pressed on the page: where it is (the event's key name), the text it types (one
 // character, or empty) and the modifiers held.

@@ -106,4 +106,8 @@ void CanvasPresenter::ModeChanged() {
   Show();
 }
 
+void CanvasPresenter::SetKeyHelp(const std::string& text) {
+  page::SetKeyHelp(text);
+}
+
 }  // namespace machine

@@ -37,6 +37,7 @@ class CanvasPresenter : public Presenter {
   void RetraceWait() override;
   void Polled() override;
   void ModeChanged() override;
+  void SetKeyHelp(const std::string& text) override;
 
  private:
   void Show();
