@@ -68,6 +68,7 @@ class SpriteBytes {
     return rest;
   }
   uint32_t size() const { return size_; }
+  const uint8_t* data() const { return data_; }
   // The n bytes at position at, or nullptr when they do not all lie in the block.
   const uint8_t* At(uint32_t at, uint32_t n) const {
     return (at <= size_ && n <= size_ - at) ? data_ + at : nullptr;

@@ -70,29 +70,43 @@ void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBy
   const uint32_t visibleCount = uint32_t(to0 - from0 + 1);
   const uint32_t pitch = s.width;
   uint32_t line = s.rows[top];  // surface column 0 of the row
+  // The rows are walked here as SpriteRowRuns walks them (screen/sprite.h), with one bounds
+  // check per run header and one per run's pixels: a row or run that passes the end of the
+  // sprite's bytes ends the drawing there.
+  const uint8_t* const data = bytes.data();
+  const uint32_t size = bytes.size();
   uint32_t at = plan.at;
   for (int32_t row = first; row < last; ++row, line += pitch) {
-    SpriteRowRuns runs(bytes, at);
-    SpriteRun run;
+    if (at >= size) break;
+    uint32_t runs = data[at++];
     const uint32_t start = line + uint32_t(x + from0);
     // The row's visible part through one pointer when the access gives one (a bank end
     // may cross it); otherwise each run goes through the access.
-    uint8_t* const p = w.Span(start, visibleCount);
-    while (runs.Next(run)) {
-      int32_t a = run.column, b = run.column + run.length - 1;
+    uint8_t* const p = runs ? w.Span(start, visibleCount) : nullptr;
+    int32_t column = 0;
+    for (; runs > 0; --runs) {
+      if (size - at < kRunHeaderSize) return w.Finish();
+      const uint8_t* head = data + at;
+      const uint32_t length = LoadU16(head + 2);
+      if (size - at - kRunHeaderSize < length) return w.Finish();
+      column += LoadU16(head);
+      at += kRunHeaderSize + length;
+      int32_t a = column, b = column + int32_t(length) - 1;
+      const uint8_t* pixels = head + kRunHeaderSize;
+      column += int32_t(length);
       if (a < from0 || b > to0) {
         if (b < from0 || a > to0) continue;
-        if (a < from0) a = from0;
+        if (a < from0) {
+          pixels += from0 - a;
+          a = from0;
+        }
         if (b > to0) b = to0;
       }
-      const uint8_t* pixels = run.pixels + (a - run.column);
       if (p)
         CopyRun(p + (a - from0), pixels, uint32_t(b - a + 1));
       else
         w.CopyShort(start + uint32_t(a - from0), pixels, uint32_t(b - a + 1));
     }
-    if (runs.truncated()) break;
-    at = runs.end();
   }
   w.Finish();
 }
