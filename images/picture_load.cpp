@@ -7,6 +7,7 @@
 
 #include <glyf/images/engine/picture_codec.h>
 #include <glyf/platform/runtime.h>
+#include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
 
@@ -36,9 +37,10 @@ PictureResult Open(const std::string& fileName, images::LoadedFile& file, Pictur
   return images::CheckSurfaceLimits(info);
 }
 
-// Returns a surface whose load failed to the empty state it had.
+// Returns a surface to the empty state of a constructed one, releasing a block it owns
+// (not through the virtual Destroy: the surface is a plain one, see LoadPicture).
 void Empty(Screen& surface) {
-  surface.Destroy();
+  if (surface.kind == OwnBuffer) FreeLarge(surface.selector);
   surface.kind = None;
   surface.bitsPerPixel = 0;
   surface.selector = 0;
@@ -75,6 +77,9 @@ PictureResult ReadPictureInfo(const std::string& fileName, PictureInfo& info) {
 }
 
 PictureResult LoadPicture(const std::string& fileName, Screen& surface, PicturePalette& palette) {
+  if (dynamic_cast<VesaScreen*>(&surface))
+    return Failure(PictureError::Unsupported,
+                   "a VesaScreen shows video memory (load into a Screen, or draw into it)");
   if (surface.selector != 0)
     return Failure(PictureError::Unsupported,
                    "the surface already has pixels (load into an empty screen, or draw into it)");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <glyf/images/picture.h>
+#include <glyf/vesa/vesa_screen.h>
 #include "images/picture_support.h"
 #include "support/machine_test.h"
 
@@ -177,6 +178,19 @@ TEST_F(PictureFailures, ASurfaceTheEmulatedMemoryRefusesIsReportedSo) {
   EXPECT_EQ(r.reason, "300 x 300 pixels do not fit the emulated PC's memory");
   EXPECT_EQ(surface.kind, None);
   EXPECT_EQ(surface.selector, 0);
+}
+
+TEST_F(PictureFailures, AVesaScreenIsNotMadeAMemorySurface) {
+  Saved("pcx");
+  VesaScreen screen;
+  PicturePalette palette;
+  PictureResult r = LoadPicture(folder_.Path("valid.pcx"), screen, palette);
+  EXPECT_EQ(r.error, PictureError::Unsupported);
+  EXPECT_EQ(screen.kind, None);
+  ASSERT_TRUE(screen.SetMode(0x101)) << "the screen is still whole";
+  EXPECT_TRUE(DrawPicture(folder_.Path("valid.pcx"), screen, 0, 0, palette));
+  EXPECT_EQ(screen.GetPixel(36, 22), (36 * 7 + 22 * 13) % 251);
+  screen.Destroy();
 }
 
 TEST_F(PictureFailures, ALoadedSurfaceIsNotLoadedAgain) {
