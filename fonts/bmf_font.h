@@ -9,7 +9,8 @@ namespace glyf {
 
 class BmfFont : public Font {
  public:
-  // The Font construction, then the identity colour map.
+  // Binds the font to a screen with empty tables and a colour map that draws every pixel
+  // value in the palette entry of the same number.
   explicit BmfFont(Screen& screen);
 
   // Sets colour-map entry 1: the colour of a one-colour font, and of every DPF pixel.

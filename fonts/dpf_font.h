@@ -9,7 +9,8 @@ namespace glyf {
 
 class DpfFont : public BmfFont {
  public:
-  // The BmfFont construction, then the cell fields 0.
+  // Binds the font to a screen with an identity colour map and an empty cell (every cell
+  // field 0).
   explicit DpfFont(Screen& screen) : BmfFont(screen) {}
 
   // Draws the set bits of each drawable code's cell in colour-map entry 1.

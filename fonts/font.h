@@ -26,7 +26,7 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
-  // The table of virtual operations, slots 0 to 9.
+  // The virtual operations; each ends with its place in the font's table.
   // Draws text with the top-left corner of its first glyph at (x, y).
   virtual void DrawText(int16_t x, int16_t y, const ByteString& text) = 0;  // 0
   // Draws text centred in the visible width (maxX + 1) with its top at row y.
@@ -48,10 +48,11 @@ class Font {
   // Releases the glyph block and detaches the font from its screen.
   virtual void Destroy();  // 9
 
-  // The language's own destructor releases nothing: Destroy does, explicitly.
+  // Releases nothing: Destroy, called explicitly, frees the glyph block.
   virtual ~Font() = default;
 
-  // The fields, in order.
+  // What the font holds: each code's glyph offset, width and height, its screen and its
+  // glyph block, in this order.
   uint32_t glyphOffsets[kCodes];  // offset of each code's glyph in the glyph block
   uint16_t charWidths[kCodes];    // pen advance; 0 = never drawn
   uint16_t charHeights[kCodes];   // height used by TextHeight

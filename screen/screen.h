@@ -33,7 +33,8 @@ class Screen {
  public:
   static constexpr int kRows = 4096;
 
-  // Create: every field empty (the palette is left as the storage held it).
+  // Makes an empty surface: no pixel memory, every field 0 (the palette keeps what the
+  // storage held).
   Screen();
   Screen(const Screen&) = delete;
   Screen& operator=(const Screen&) = delete;
@@ -42,7 +43,8 @@ class Screen {
   // already owns one, draws into the video window, or the size is refused.
   bool AllocBuffer(uint16_t width, uint16_t height);
 
-  // The table of virtual operations, slots 0 to 31.
+  // The virtual operations. Each ends with its place in the table, which the fonts and
+  // derived screens rely on: the generic ones reach pixels only through the device ones.
   virtual void Arc(int16_t cx, int16_t cy, uint16_t radius, uint16_t startAngle, uint16_t endAngle,
                    int32_t colour);                                                  // 0
   virtual void Bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t colour);  // 1
@@ -77,8 +79,8 @@ class Screen {
   virtual void StretchRect(int16_t dx1, int16_t dy1, int16_t dx2, int16_t dy2, Screen& source,
                            int16_t sx1, int16_t sy1, int16_t sx2, int16_t sy2);  // 24
   virtual void VLine(int16_t x, int16_t y1, int16_t y2, int32_t colour);         // 25
-  // Destroy: releases an owned pixel block (selector becomes 0). Derived types run the
-  // base Destroy first, then their own work.
+  // Releases an owned pixel block (selector becomes 0). A derived screen's Destroy calls
+  // this one first, then releases its own resources.
   virtual void Destroy();                                                                // 26
   virtual void SetView(Screen& source, int16_t x1, int16_t y1, int16_t x2, int16_t y2);  // 27
   virtual void FlipVertical();                                                           // 28
@@ -87,13 +89,13 @@ class Screen {
                                uint8_t& blue);                                            // 30
   virtual void SetPaletteEntry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);  // 31
 
-  // The language's own destructor releases nothing: Destroy does, explicitly.
+  // Releases nothing: Destroy, called explicitly, releases the pixel block.
   virtual ~Screen() = default;
 
   // Offset of pixel (x, y) within selector's memory (unsigned 32-bit sum).
   uint32_t PixelOffset(uint16_t x, uint16_t y) const { return baseOffset + rows[y] + x; }
 
-  // The fields, in order.
+  // The surface: row offsets, sizes, kind, pixel memory and palette, in this order.
   uint32_t rows[kRows];  // offset of row y from baseOffset
   uint16_t width;        // row pitch in bytes
   uint16_t height;       // rows of the pixel memory

@@ -48,10 +48,10 @@ extern struct RealModeRegisters RealModeRegisters;
 
 class VesaScreen : public Screen {
  public:
-  // Create: the base Create, a window selector, the two information blocks in
-  // conventional memory; no mode yet.
+  // Makes an empty screen, then a selector for the video window and the two VBE
+  // information blocks in conventional memory; no mode is set yet.
   VesaScreen();
-  // The language's destructor releases nothing: Destroy does.
+  // Releases nothing: Destroy, called explicitly, returns to text mode and frees them.
   ~VesaScreen() override = default;
 
   // Checks VBE presence and the mode, then enters it; false changes nothing but the

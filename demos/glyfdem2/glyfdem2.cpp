@@ -31,7 +31,7 @@ class DemoScreen : public VesaScreen {
     GetKey();
   }
 
-  // Text mode first, then the font.
+  // Returns to text mode, then destroys the font.
   void Destroy() override {
     VesaScreen::Destroy();
     font.Destroy();

@@ -39,7 +39,7 @@ class DemoScreen : public VesaScreen {
     GetKey();
   }
 
-  // Text mode first, then font A, then font B.
+  // Returns to text mode, then destroys font A, then font B.
   void Destroy() override {
     VesaScreen::Destroy();
     fontA.Destroy();

@@ -44,7 +44,7 @@ class DemoScreen : public VesaScreen {
     GetKey();
   }
 
-  // Text mode first, then the BLF font, then the DPF font.
+  // Returns to text mode, then destroys the BLF font, then the DPF font.
   void Destroy() override {
     VesaScreen::Destroy();
     blf.Destroy();

@@ -86,7 +86,7 @@ class DemoScreen : public VesaScreen {
     CloseText(text);
   }
 
-  // Text mode first, then the page and its font, then the message font.
+  // Returns to text mode, then destroys the page and its font, then the message font.
   void Destroy() override {
     VesaScreen::Destroy();
     textBuffer.Destroy();
