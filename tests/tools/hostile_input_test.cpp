@@ -176,16 +176,19 @@ TEST(HostileOutput, ALinkToAFileIsWrittenThrough) {
   EXPECT_EQ(info.exitCode, 0) << info.out;
 }
 
-// A file-size limit stands in for a full disk: the record is written short, and the
-// message gives the system's cause, not "does not read back the same".
+// A file-size limit stands in for a full disk: the record or picture is written short, and
+// the one line gives the system's cause (not "does not read back the same", no libpng line).
 TEST(HostileOutput, AWriteTheSystemRefusesNamesItsCause) {
   test::ScratchFolder folder;
-  for (const char* format : {"blf", "bmf", "dpf"}) {
+  for (const char* format : {"blf", "bmf", "dpf", "png"}) {
     SCOPED_TRACE(format);
     const std::string out = folder.Path(std::string("OUT.") + format);
-    const test::RunResult r =
-        test::RunGlyffont({"build", GLYF_FONT_SANS, "--size", "16", "-o", out, "--quiet"},
-                          "ulimit -f 8; trap '' XFSZ;");
+    const std::vector<std::string> args =
+        std::string(format) == "png"
+            ? std::vector<std::string>{"grid", kRunFont, "--scale", "4", "-o", out}
+            : std::vector<std::string>{"build", GLYF_FONT_SANS, "--size", "16", "-o",
+                                       out,     "--quiet"};
+    const test::RunResult r = test::RunGlyffont(args, "ulimit -f 8; trap '' XFSZ;");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(OneLine(r.err)) << r.err;
     EXPECT_NE(r.err.find("cannot write " + out + ": File too large"), std::string::npos) << r.err;

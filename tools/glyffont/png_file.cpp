@@ -18,16 +18,41 @@ uint8_t Widen(uint8_t v) {
   return uint8_t((v << 2) | (v >> 4));
 }
 
-bool WriteRows(std::FILE* f, int width, int height, const std::vector<uint8_t>& pixels,
-               const uint8_t* palette, int scale) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+// Where the stream goes and what went wrong: libpng's own messages are kept, never printed,
+// so a failure is one line naming its cause.
+struct Sink {
+  std::FILE* file;
+  char message[128];
+};
+
+void SinkWrite(png_structp png, png_bytep data, size_t length) {
+  Sink& sink = *static_cast<Sink*>(png_get_io_ptr(png));
+  if (std::fwrite(data, 1, length, sink.file) != length) {
+    std::snprintf(sink.message, sizeof sink.message, "%s", std::strerror(errno ? errno : EIO));
+    png_error(png, sink.message);
+  }
+}
+
+void SinkFlush(png_structp) {}
+
+void SinkError(png_structp png, png_const_charp message) {
+  Sink& sink = *static_cast<Sink*>(png_get_error_ptr(png));
+  if (message != sink.message) std::snprintf(sink.message, sizeof sink.message, "%s", message);
+  png_longjmp(png, 1);
+}
+
+void SinkWarning(png_structp, png_const_charp) {}
+
+// libpng reports errors by longjmp back here: the row buffer belongs to the caller.
+bool WriteRows(Sink& sink, int width, int height, const std::vector<uint8_t>& pixels,
+               const uint8_t* palette, int scale, std::vector<png_byte>& row) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, SinkError, SinkWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
     png_destroy_write_struct(&png, nullptr);
     return false;
   }
-  std::vector<png_byte> row(size_t(width) * scale);
   png_color colours[256];
   for (int i = 0; i < 256; ++i) {
     colours[i].red = Widen(palette[3 * i]);
@@ -38,7 +63,7 @@ bool WriteRows(std::FILE* f, int width, int height, const std::vector<uint8_t>& 
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, f);
+  png_set_write_fn(png, &sink, SinkWrite, SinkFlush);
   png_set_IHDR(png, info, png_uint_32(width * scale), png_uint_32(height * scale), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -73,10 +98,16 @@ bool WritePalettePng(const std::string& path, int width, int height,
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  const bool written = WriteRows(f, width, height, pixels, palette, scale);
-  const bool closed = std::fclose(f) == 0;
-  if (!written || !closed) {
-    error = "cannot write " + path;
+  Sink sink{f, ""};
+  std::vector<png_byte> row(size_t(width) * scale);
+  errno = 0;
+  bool written = WriteRows(sink, width, height, pixels, palette, scale, row);
+  if (std::fclose(f) != 0 && written) {
+    std::snprintf(sink.message, sizeof sink.message, "%s", std::strerror(errno));
+    written = false;
+  }
+  if (!written) {
+    error = "cannot write " + path + (sink.message[0] ? std::string(": ") + sink.message : "");
     return false;
   }
   return out.Commit(error);
