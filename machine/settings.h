@@ -35,7 +35,7 @@ struct Settings {
   bool framesAtRetrace = false;            // GLYF_FRAMES_AT=retrace: a frame at each retrace wait
   std::string card = "s3";                 // card profile name
   int scale = 0;                           // window scale factor; 0 = fit the screen
-  uint32_t memoryMiB = kDefaultMemoryMiB;  // extended memory of the emulated PC, whole MiB
+  uint32_t memoryMiB = kDefaultMemoryMiB;  ///< extended memory of the emulated PC, whole MiB
 };
 
 /// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_FRAMES_AT, GLYF_KEYS, GLYF_CARD, GLYF_SCALE and

@@ -10,6 +10,7 @@
 
 namespace glyffont {
 
+/// A regular file opened for reading at any position.
 class InputFile {
  public:
   InputFile() = default;

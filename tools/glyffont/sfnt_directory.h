@@ -19,6 +19,7 @@ namespace glyffont {
 /// Reads up to count bytes at a position into buffer; the bytes read.
 using ReadBytesAt = std::function<size_t(uint64_t position, void* buffer, size_t count)>;
 
+/// What the directory check found.
 struct SfntCheck {
   bool sfnt = false;  // the file starts as an sfnt or a collection of them
   std::string cut;    // how it is cut short; empty when every table lies inside the file
