@@ -1,0 +1,138 @@
+// How the colour-map operations reach pixels: the device engine's accesses with one more
+// step, a run drawn from the pixels under it (read-modify-write).
+//
+// An operation clips first, opens the rows it touches, then hands each run to Modify (the
+// run's pixels are read, changed and written back) or Write (written from other bytes).
+// Modify and Write call piece(to, under, done, length) or piece(to, done, length) for each
+// part of the run that one pointer reaches: the whole run in host memory, each bank's part
+// in banked video memory (under read through the read window, to written through window
+// A), a small buffer for screens whose device operations are their own.
+//
+// WithMapAccess is the one place that chooses among them, by the screen's engine
+// (OwnDevice): the host access for memory surfaces, views and a linear frame buffer, the
+// bank window while a VesaScreen is Banked(), and else GetPixel and PutPixel through the
+// table of virtual operations, so a derived screen receives every pixel.
+#pragma once
+
+#include <cstdint>
+
+#include <glyf/screen/engine/device_clip.h>
+#include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/engine/host_access.h>
+#include <glyf/vesa/engine/device_access.h>
+#include <glyf/vesa/engine/window_modify.h>
+
+namespace glyf {
+
+/// Runs through one host pointer (memory surfaces, views, a linear frame buffer).
+class HostMapAccess {
+ public:
+  /// The access of the screen's host bytes.
+  explicit HostMapAccess(Screen& s) : s_(s), w_(s, PixelAccess::ReadWrite) {}
+  /// Resolves rows top..bottom (columns 0..maxX) once.
+  void Open(uint16_t top, uint16_t bottom) {
+    w_.Open(RowOffset(s_, 0, top), RowOffset(s_, s_.maxX, bottom));
+  }
+  /// The n pixels from (x, y) changed in place: piece(to, under, 0, n), to == under.
+  template <class Piece>
+  void Modify(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
+    uint8_t* p = w_.Span(RowOffset(s_, x, y), n);
+    piece(p, p, uint32_t(0), n);
+  }
+  /// The n pixels from (x, y) written: piece(to, 0, n).
+  template <class Piece>
+  void Write(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
+    piece(w_.Span(RowOffset(s_, x, y), n), uint32_t(0), n);
+  }
+  /// Ends the operation.
+  void Finish() {}
+
+ private:
+  Screen& s_;
+  HostWriter w_;
+};
+
+/// Runs through the bank window of a VesaScreen, split at bank ends.
+class WindowMapAccess {
+ public:
+  /// The window access of a screen that is Banked().
+  explicit WindowMapAccess(VesaScreen& s) : s_(s), m_(s) {}
+  /// Nothing to resolve ahead: each bank is resolved when first needed.
+  void Open(uint16_t, uint16_t) {}
+  /// Each bank's part of the n pixels from (x, y): read through the read window, written
+  /// through window A.
+  template <class Piece>
+  void Modify(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
+    m_.Modify(RowOffset(s_, x, y), n, piece);
+  }
+  /// Each bank's part of the n pixels from (x, y), written through window A.
+  template <class Piece>
+  void Write(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
+    m_.Writer().Pieces(RowOffset(s_, x, y), n, piece);
+  }
+  /// Leaves the bank caches describing the windows.
+  void Finish() { m_.Finish(); }
+
+ private:
+  const Screen& s_;
+  WindowModifier m_;
+};
+
+/// Runs pixel by pixel through the screen's own GetPixel and PutPixel.
+class TableMapAccess {
+ public:
+  /// The access of a screen whose device operations are its own.
+  explicit TableMapAccess(Screen& s) : s_(s) {}
+  /// Nothing to resolve.
+  void Open(uint16_t, uint16_t) {}
+  /// The n pixels from (x, y), a buffer at a time: read with GetPixel, written with PutPixel.
+  template <class Piece>
+  void Modify(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
+    for (uint32_t done = 0; done < n; done += kChunk) {
+      const uint32_t length = n - done < kChunk ? n - done : kChunk;
+      for (uint32_t i = 0; i < length; ++i)
+        buffer_[i] = uint8_t(s_.GetPixel(Column(x, done + i), int16_t(y)));
+      piece(buffer_, static_cast<const uint8_t*>(buffer_), done, length);
+      Put(x, y, done, length);
+    }
+  }
+  /// The n pixels from (x, y), a buffer at a time, written with PutPixel.
+  template <class Piece>
+  void Write(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
+    for (uint32_t done = 0; done < n; done += kChunk) {
+      const uint32_t length = n - done < kChunk ? n - done : kChunk;
+      piece(buffer_, done, length);
+      Put(x, y, done, length);
+    }
+  }
+  /// Ends the operation.
+  void Finish() {}
+
+ private:
+  static constexpr uint32_t kChunk = 256;
+  static int16_t Column(uint16_t x, uint32_t i) { return int16_t(uint16_t(x + i)); }
+  void Put(uint16_t x, uint16_t y, uint32_t done, uint32_t length) {
+    for (uint32_t i = 0; i < length; ++i)
+      s_.PutPixel(Column(x, done + i), int16_t(y), buffer_[i]);
+  }
+  Screen& s_;
+  uint8_t buffer_[kChunk];
+};
+
+/// Runs op with the access that reaches the screen's pixels (see the top of this file).
+template <class Op>
+void WithMapAccess(Screen& s, Op&& op) {
+  const DeviceEngine* own = OwnDevice(s);
+  if (own == &VesaEngine && static_cast<VesaScreen&>(s).Banked()) {
+    WindowMapAccess a(static_cast<VesaScreen&>(s));
+    op(a);
+  } else if (own == &VesaEngine || own == &HostEngine) {
+    HostMapAccess a(s);
+    op(a);
+  } else {
+    TableMapAccess a(s);
+    op(a);
+  }
+}
+
+}  // namespace glyf

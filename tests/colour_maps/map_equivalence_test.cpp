@@ -1,0 +1,245 @@
+// Drawing through colour maps on every card profile: one seeded script of map operations
+// (bars, runs across bank ends, discs, polygons, sprites, images, text) over a busy frame
+// leaves the visible frame of a VesaScreen byte-identical to a memory surface of the same
+// geometry given the same script. On banked cards the pixels under are read through the
+// read window (window B on the split card, whose window A cannot be read). A screen type
+// derived from the library's, whose device operations go through the table, gives the
+// same frame too.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include <glyf/colour_maps/map_drawing.h>
+#include <glyf/colour_maps/map_text.h>
+#include "../vesa/vesa_test_support.h"
+#include "map_test_support.h"
+
+namespace glyf::test {
+namespace {
+
+// A VesaScreen type of a program's own (as the demos derive theirs): the engine's fast
+// paths do not apply, every pixel goes through its table.
+class OwnVesaScreen : public VesaScreen {};
+// The same for a memory surface.
+class OwnScreen : public Screen {};
+
+enum Kind {
+  kBar,
+  kBankRun,
+  kHLine,
+  kCircle,
+  kPolygon,
+  kSprite,
+  kLit,
+  kRemap,
+  kImage,
+  kText,
+  kKinds
+};
+
+struct Op {
+  Kind kind;
+  int16_t a[6];
+  uint8_t colour;
+  Point points[5];
+};
+
+std::vector<Op> Script(uint32_t seed, int w, int h, int count) {
+  std::mt19937 rng(seed);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto coord = [&](int max) {
+    return int16_t(uniform(0, 9) == 0 ? uniform(-32768, 32767) : uniform(-80, max + 80));
+  };
+  std::vector<Op> ops;
+  for (int i = 0; i < count; ++i) {
+    Op op{};
+    op.kind = Kind(uniform(0, kKinds - 1));
+    for (int k = 0; k < 6; k += 2) {
+      op.a[k] = coord(w);
+      op.a[k + 1] = coord(h);
+    }
+    op.colour = uint8_t(uniform(0, 255));
+    for (Point& p : op.points)
+      p = Point{int16_t(op.a[0] + uniform(-60, 60)), int16_t(op.a[1] + uniform(-60, 60))};
+    if (op.kind == kBankRun) {
+      // A run across the end of a 64 KB bank.
+      const int row = uniform(0, h - 1);
+      const int x = int((uint32_t(65536) * uint32_t(uniform(1, 7))) % uint32_t(w));
+      op.a[0] = int16_t(x - uniform(1, 300));
+      op.a[1] = int16_t(row);
+      op.a[2] = int16_t(x + uniform(0, 300));
+    }
+    ops.push_back(op);
+  }
+  return ops;
+}
+
+struct Resources {
+  ColourMap map;
+  RemapTable table;
+  Block sprite{RandomSprite(64, 64, 1)};
+  Block image{RandomImage(90, 70, 2)};
+  ScreenPtr anchor = MakeSurface(1, 1);
+  BlfFont blf{*anchor};
+  BmfFont bmf{*anchor};
+  DpfFont dpf{*anchor};
+  Resources() {
+    FillRandomMap(map, 3);
+    for (int i = 0; i < 256; ++i)
+      table.map[i] = uint8_t(i * 73 + 5);
+    MakeBlfGlyphs(blf, 4);
+    MakeBmfGlyphs(bmf, 5);
+    MakeDpfGlyphs(dpf, 6);
+  }
+  ~Resources() {
+    blf.Destroy();
+    bmf.Destroy();
+    dpf.Destroy();
+  }
+};
+
+void Apply(Screen& s, const Op& op, Resources& r) {
+  const int16_t* a = op.a;
+  const ByteString text("ABCAB");
+  switch (op.kind) {
+    case kBar:
+      return TransBar(s, a[0], a[1], int16_t(a[0] + a[2] % 220), int16_t(a[1] + a[3] % 220),
+                      op.colour, r.map);
+    case kBankRun:
+      return TransHLine(s, a[0], a[2], a[1], op.colour, r.map);
+    case kHLine:
+      return TransHLine(s, a[0], a[2], a[1], op.colour, r.map);
+    case kCircle:
+      return TransFillCircle(s, a[0], a[1], int16_t(a[2] & 127), op.colour, r.map);
+    case kPolygon:
+      return TransFillPolygon(s, 5, op.points, op.colour, r.map);
+    case kSprite:
+      return TransSprite(s, a[0], a[1], r.sprite.At(), r.map);
+    case kLit:
+      return LitSprite(s, a[0], a[1], r.sprite.At(), r.map, op.colour);
+    case kRemap:
+      return RemapSprite(s, a[0], a[1], r.sprite.At(), r.table);
+    case kImage:
+      return op.colour & 1 ? TransImage(s, a[0], a[1], r.image.At(), r.map)
+                           : RemapImage(s, a[0], a[1], r.image.At(), r.table);
+    case kText:
+      switch (op.colour % 4) {
+        case 0:
+          r.blf.screen = &s;
+          return TransText(r.blf, a[0], a[1], text, r.map);
+        case 1:
+          r.blf.screen = &s;
+          return ColourText(r.blf, a[0], a[1], text, op.colour);
+        case 2:
+          r.bmf.screen = &s;
+          return TransText(r.bmf, a[0], a[1], text, r.map);
+        default:
+          r.dpf.screen = &s;
+          return TransText(r.dpf, a[0], a[1], text, r.map);
+      }
+    case kKinds:
+      return;
+  }
+}
+
+// A busy frame to draw over: rows of bars of many colours, the same on every screen.
+void PaintBackground(Screen& s) {
+  std::mt19937 rng(9);
+  for (int y = 0; y <= s.maxY; y += 3)
+    for (int x = 0; x <= s.maxX; x += 29)
+      s.Bar(int16_t(x), int16_t(y), int16_t(x + 28), int16_t(y + 2), int32_t(rng() & 0xFF));
+}
+
+std::vector<uint8_t> SurfaceFrame(const Screen& s) {
+  return BlockBytes(s.selector, s.baseOffset, uint32_t(s.maxX + 1) * (s.maxY + 1));
+}
+
+struct Case {
+  const char* name;
+  const char* profile;
+  bool disableLinear;
+  bool derived;
+  uint16_t mode;
+};
+
+class MapEquivalenceTest : public testing::TestWithParam<Case> {};
+
+TEST_P(MapEquivalenceTest, FrameMatchesMemorySurface) {
+  const Case& c = GetParam();
+  MachineWithCard(c.profile);
+  DisableLinearBuffer = c.disableLinear;
+  VesaPtr v(c.derived ? new OwnVesaScreen : new VesaScreen);
+  v->ApplyMode(c.mode);
+  DisableLinearBuffer = false;
+  ASSERT_EQ(v->modeSet, 1);
+  const int w = v->maxX + 1, h = v->maxY + 1;
+  ScreenPtr m = MakeSurface(uint16_t(w), uint16_t(h));
+  Resources r;
+  PaintBackground(*v);
+  PaintBackground(*m);
+  ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
+  const std::vector<Op> script = Script(0xC0105 + c.mode, w, h, 400);
+  const uint32_t movesBefore = WindowMoves();
+  for (size_t i = 0; i < script.size(); ++i) {
+    Apply(*v, script[i], r);
+    Apply(*m, script[i], r);
+    if (i % 50 == 49 && VisiblePixels() != SurfaceFrame(*m)) {
+      ADD_FAILURE() << "the frames part by op " << i;
+      break;
+    }
+  }
+  EXPECT_EQ(VisiblePixels(), SurfaceFrame(*m));
+  // Banked video memory larger than one bank: the script moved the windows.
+  if (v->Banked() && c.mode != 0x13) EXPECT_GT(WindowMoves() - movesBefore, 200u);
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases;
+  const Case configs[] = {
+      {"s3_linear", "s3", false, false, 0},
+      {"s3_banked_direct", "s3", true, false, 0},
+      {"s3banked", "s3-banked", false, false, 0},
+      {"vbe12split", "vbe12-split", false, false, 0},
+      {"vbe12split_derived", "vbe12-split", false, true, 0},
+      {"universal_banked_bios", "universal", true, false, 0},
+      {"nofunc", "nofunc", false, false, 0},
+  };
+  for (const Case& config : configs)
+    for (uint16_t mode : {0x13, 0x101, 0x103}) {
+      Case k = config;
+      k.mode = mode;
+      cases.push_back(k);
+    }
+  cases.push_back(Case{"vga", "vga", false, false, 0x13});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MapEquivalenceTest, testing::ValuesIn(Cases()),
+                         [](const auto& info) {
+                           std::ostringstream name;
+                           name << info.param.name << "_mode" << std::hex << info.param.mode;
+                           return name.str();
+                         });
+
+// A memory surface type of a program's own gives the frame of the library's.
+TEST(MapEquivalence, DerivedMemorySurface) {
+  FreshMachine();
+  OwnScreen own;
+  ASSERT_TRUE(own.AllocBuffer(320, 200));
+  ScreenPtr m = MakeSurface(320, 200);
+  {
+    Resources r;
+    PaintBackground(own);
+    PaintBackground(*m);
+    for (const Op& op : Script(77, 320, 200, 300)) {
+      Apply(own, op, r);
+      Apply(*m, op, r);
+    }
+    EXPECT_EQ(SurfaceFrame(own), SurfaceFrame(*m));
+  }
+  own.Destroy();
+}
+
+}  // namespace
+}  // namespace glyf::test

@@ -1,0 +1,51 @@
+// The bank access for read-modify-write runs (a pixel drawn from the one under it): each
+// part of a run that lies in one bank is read through the read window and written through
+// window A, so a card whose window A cannot be read (a separate read window B) gives the
+// same pixels as one read/write window. When window A is also the read window the two bank
+// caches describe the same window and are kept equal at every move.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include <glyf/vesa/bank_window.h>
+
+namespace glyf {
+
+class WindowModifier {
+ public:
+  static constexpr bool kBanked = true;
+
+  explicit WindowModifier(VesaScreen& screen) : s_(screen), w_(screen), r_(screen) {}
+  WindowModifier(const WindowModifier&) = delete;
+  WindowModifier& operator=(const WindowModifier&) = delete;
+
+  // Calls piece(to, under, done, length) for each part of the run from offset at in one
+  // bank, in order: to is window A's bytes, under the read window's bytes of the same
+  // pixels (the same memory when one window serves both). Parts in banks that cannot be
+  // shown are left out.
+  template <class Piece>
+  void Modify(uint32_t at, uint32_t n, Piece&& piece) {
+    uint32_t done = 0;
+    while (done < n) {
+      const uint32_t offset = at + done, o = offset & 0xFFFF;
+      const uint32_t length = std::min(n - done, kWindowBytes - o);
+      const uint32_t bank = offset >> 16;
+      uint8_t* to = w_.Window(bank);
+      if (to && s_.readWindow == 0) s_.readBank = s_.writeBank;  // one window shows it
+      const uint8_t* under = to ? r_.Window(bank) : nullptr;
+      if (under) piece(to + o, under + o, done, length);
+      done += length;
+    }
+  }
+  // The writer of window A, for runs that do not read the pixels under them.
+  WindowWriter& Writer() { return w_; }
+  void Finish() { w_.Finish(); }
+
+ private:
+  VesaScreen& s_;
+  WindowWriter w_;
+  WindowReader r_;
+};
+
+}  // namespace glyf
