@@ -30,10 +30,10 @@ Rgb LightColour(Rgb c, Rgb t, uint8_t level) {
              LightComponent(c.blue, t.blue, level)};
 }
 
-bool BuildTransMap(ColourMap& map, const uint8_t* palette, Rgb weights) {
+bool BuildTransMap(ColourMap& map, const uint8_t* palette, Rgb weights, uint16_t entries) {
   uint8_t* out = map.Bytes();
   if (!out) return false;
-  NearestColourFinder finder(palette);
+  NearestColourFinder finder(palette, entries);
   for (uint32_t a = 0; a < 256; ++a) {
     const Rgb drawn = Entry(palette, a);
     for (uint32_t b = 0; b < 256; ++b)
@@ -42,10 +42,10 @@ bool BuildTransMap(ColourMap& map, const uint8_t* palette, Rgb weights) {
   return true;
 }
 
-bool BuildLightMap(ColourMap& map, const uint8_t* palette, Rgb target) {
+bool BuildLightMap(ColourMap& map, const uint8_t* palette, Rgb target, uint16_t entries) {
   uint8_t* out = map.Bytes();
   if (!out) return false;
-  NearestColourFinder finder(palette);
+  NearestColourFinder finder(palette, entries);
   for (uint32_t level = 0; level < 256; ++level)
     for (uint32_t c = 0; c < 256; ++c)
       out[level << 8 | c] = finder.Find(LightColour(Entry(palette, c), target, uint8_t(level)));

@@ -22,10 +22,11 @@ Rgb BlendColour(Rgb drawn, Rgb under, Rgb weights);
 Rgb LightColour(Rgb c, Rgb target, uint8_t level);
 
 /// Fills the map for translucency from the palette (768 bytes) and the weights of the
-/// colour drawn; false, nothing written, when the map has no block.
-bool BuildTransMap(ColourMap& map, const uint8_t* palette, Rgb weights);
-/// Fills the map for lighting toward `target` from the palette (768 bytes), row = level;
-/// false, nothing written, when the map has no block.
-bool BuildLightMap(ColourMap& map, const uint8_t* palette, Rgb target);
+/// colour drawn, choosing among its first `entries`; false, nothing written, when the map
+/// has no block.
+bool BuildTransMap(ColourMap& map, const uint8_t* palette, Rgb weights, uint16_t entries = 256);
+/// Fills the map for lighting toward `target` from the palette (768 bytes), row = level,
+/// choosing among its first `entries`; false, nothing written, when the map has no block.
+bool BuildLightMap(ColourMap& map, const uint8_t* palette, Rgb target, uint16_t entries = 256);
 
 }  // namespace glyf

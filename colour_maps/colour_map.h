@@ -22,7 +22,9 @@ class ColourMap {
   ColourMap();
   /// Releases the block.
   ~ColourMap();
+  /// Not copied: a map owns its block.
   ColourMap(const ColourMap&) = delete;
+  /// Not copied: a map owns its block.
   ColourMap& operator=(const ColourMap&) = delete;
   /// Takes the other map's block; the other is left without one.
   ColourMap(ColourMap&& other) noexcept;

@@ -1,8 +1,8 @@
 // Sprites and image blocks drawn through a map or a remap table: the rows and columns of
 // PutSprite and PutImage (screen/transfer_plans.h), each visible run handed to the access.
-#include <glyf/colour_maps/map_access.h>
+#include <glyf/colour_maps/engine/map_access.h>
+#include <glyf/colour_maps/engine/map_kernels.h>
 #include <glyf/colour_maps/map_drawing.h>
-#include <glyf/colour_maps/map_kernels.h>
 #include <glyf/screen/sprite.h>
 #include <glyf/screen/transfer_plans.h>
 

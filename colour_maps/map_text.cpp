@@ -6,9 +6,9 @@
 
 #include <algorithm>
 
-#include <glyf/colour_maps/map_access.h>
+#include <glyf/colour_maps/engine/map_access.h>
+#include <glyf/colour_maps/engine/map_kernels.h>
 #include <glyf/colour_maps/map_drawing.h>
-#include <glyf/colour_maps/map_kernels.h>
 #include <glyf/platform/runtime.h>
 
 namespace glyf {

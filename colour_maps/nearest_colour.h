@@ -15,21 +15,24 @@ struct Rgb {
 };
 
 /// The index of the palette entry (768 bytes: red, green, blue of 256 entries) nearest to
-/// `colour` by squared RGB distance; of equally near entries, the lowest index.
-uint8_t NearestColour(const uint8_t* palette, Rgb colour);
+/// `colour` by squared RGB distance; of equally near entries, the lowest index. Only the
+/// first `entries` (1 to 256) are candidates.
+uint8_t NearestColour(const uint8_t* palette, Rgb colour, uint16_t entries = 256);
 
 /// Finds nearest colours in one palette again and again: the palette's components laid out
 /// for a search of all 256 entries at once, and each 6-bit colour's answer kept once found.
 class NearestColourFinder {
  public:
-  /// Prepares the search over the palette (768 bytes, copied).
-  explicit NearestColourFinder(const uint8_t* palette);
-  /// NearestColour(palette, colour).
+  /// Prepares the search over the first `entries` (1 to 256) of the palette (768 bytes,
+  /// copied).
+  explicit NearestColourFinder(const uint8_t* palette, uint16_t entries = 256);
+  /// NearestColour(palette, colour, entries).
   uint8_t Find(Rgb colour);
 
  private:
   uint8_t Search(int32_t red, int32_t green, int32_t blue) const;
   int32_t red_[256], green_[256], blue_[256];
+  uint32_t entries_;
   std::vector<uint16_t> known_;  // 64 x 64 x 64 answers, 0xFFFF = not yet searched
 };
 

@@ -1,8 +1,8 @@
 // The translucent filled shapes: the spans of the opaque forms, each run's pixels drawn
 // through the colour's map row.
-#include <glyf/colour_maps/map_access.h>
+#include <glyf/colour_maps/engine/map_access.h>
+#include <glyf/colour_maps/engine/map_kernels.h>
 #include <glyf/colour_maps/map_drawing.h>
-#include <glyf/colour_maps/map_kernels.h>
 #include <glyf/screen/shape_spans.h>
 #include <glyf/screen/surface_memory.h>
 

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 
+#include "colour_maps.h"
 #include "peer.h"
 #include "pictures.h"
 
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
     for (peers::Impl i : peers::kImpls)
       benchmark::RegisterBenchmark((w.name + "/" + peers::NameOf(i)).c_str(), peers::Bench, &w, i);
   peers::RegisterPictureBenchmarks();
+  peers::RegisterColourMapBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

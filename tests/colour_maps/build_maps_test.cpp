@@ -69,6 +69,11 @@ TEST(NearestColour, SquaredDistanceWithTiesToTheLowerIndex) {
     EXPECT_EQ(finder.Find(e.colour), e.nearest);
     EXPECT_EQ(finder.Find(e.colour), e.nearest);  // the kept answer
   }
+  // Only the first entries are candidates: the nearest of those, even far away.
+  const Palette three = PaletteOf({{0, 0, 0}, {40, 0, 0}, {63, 63, 63}}, {63, 63, 63});
+  EXPECT_EQ(NearestColour(three.data(), Rgb{63, 63, 60}, 2), 1);
+  EXPECT_EQ(NearestColourFinder(three.data(), 2).Find(Rgb{63, 63, 60}), 1);
+  EXPECT_EQ(NearestColour(three.data(), Rgb{63, 63, 60}, 0), 0);  // at least one
   // The last entry when only it is nearest.
   Palette last = PaletteOf({}, {0, 0, 0});
   last[765] = 40;

@@ -191,7 +191,9 @@ TEST_P(MapEquivalenceTest, FrameMatchesMemorySurface) {
   }
   EXPECT_EQ(VisiblePixels(), SurfaceFrame(*m));
   // Banked video memory larger than one bank: the script moved the windows.
-  if (v->Banked() && c.mode != 0x13) EXPECT_GT(WindowMoves() - movesBefore, 200u);
+  if (v->Banked() && c.mode != 0x13) {
+    EXPECT_GT(WindowMoves() - movesBefore, 200u);
+  }
 }
 
 std::vector<Case> Cases() {

@@ -10,12 +10,14 @@
 
 namespace glyfpic {
 
-int InfoCommand(int argc, char** argv);     ///< glyfpic info FILE
-int ConvertCommand(int argc, char** argv);  ///< glyfpic convert IN OUT
-int MapCommand(int argc, char** argv);      ///< glyfpic map IN OUT --palette PICTURE
-int SpriteCommand(int argc, char** argv);   ///< glyfpic sprite IN OUT [--transparent N]
-int ImageCommand(int argc, char** argv);    ///< glyfpic image IN OUT
-int ShowCommand(int argc, char** argv);     ///< glyfpic show FILE -o OUT --palette PICTURE
+int InfoCommand(int argc, char** argv);      ///< glyfpic info FILE
+int ConvertCommand(int argc, char** argv);   ///< glyfpic convert IN OUT
+int MapCommand(int argc, char** argv);       ///< glyfpic map IN OUT --palette PICTURE
+int SpriteCommand(int argc, char** argv);    ///< glyfpic sprite IN OUT [--transparent N]
+int ImageCommand(int argc, char** argv);     ///< glyfpic image IN OUT
+int ShowCommand(int argc, char** argv);      ///< glyfpic show FILE -o OUT --palette PICTURE
+int TransmapCommand(int argc, char** argv);  ///< glyfpic transmap PICTURE --weights R,G,B -o MAP
+int LightmapCommand(int argc, char** argv);  ///< glyfpic lightmap PICTURE --target R,G,B -o MAP
 
 constexpr int kExitError = 1;     ///< the command could not do its work
 constexpr int kExitUsage = 2;     ///< the command line is wrong

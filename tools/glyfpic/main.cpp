@@ -42,6 +42,16 @@ const char kHelp[] = R"(usage: glyfpic COMMAND ...
       A sprite or image block file drawn back into a picture with PICTURE's palette:
       over the background picture at its top-left corner, or on index 0.
 
+  glyfpic transmap PICTURE --weights R,G,B -o MAP
+      A translucency map of 65,536 bytes (row a, then b) from PICTURE's palette,
+      narrowed to 6 bits: entry [a][b] is the palette colour nearest to a drawn over b,
+      each component (a x w + b x (255 - w)) / 255 for the weights w of 0 to 255.
+
+  glyfpic lightmap PICTURE --target R,G,B -o MAP
+      A lighting map of 65,536 bytes from PICTURE's palette: entry [level][c] is the
+      palette colour nearest to c moved toward the target colour (0 to 255 a component,
+      narrowed as the palette is) by (255 - level) / 255: level 255 is c itself.
+
   glyfpic --help
 
   Exit codes: 0 done, 1 the work failed, 2 a wrong command line, 3 info found problems.
@@ -71,5 +81,7 @@ int main(int argc, char** argv) {
   if (command == "sprite") return glyfpic::SpriteCommand(argc, argv);
   if (command == "image") return glyfpic::ImageCommand(argc, argv);
   if (command == "show") return glyfpic::ShowCommand(argc, argv);
+  if (command == "transmap") return glyfpic::TransmapCommand(argc, argv);
+  if (command == "lightmap") return glyfpic::LightmapCommand(argc, argv);
   return glyfpic::UsageError("unknown command '" + command + "' (see glyfpic --help)");
 }
