@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/engine/engine_entries.h>
 #include <glyf/screen/engine/line_ops.h>
 #include <glyf/screen/engine/run_ops.h>
 #include <glyf/screen/engine/shape_ops.h>
@@ -40,34 +41,15 @@ VesaScreen& Vesa(Screen& s) {
 
 }  // namespace
 
-const DeviceEngine VesaEngine = {
-    .owner = &typeid(VesaScreen),
-    .readRow = ReadVesaRow,
-    .bar =
-        [](Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
-          OnWriter(Vesa(s), [&](auto& w) { DrawBar(s, w, x1, y1, x2, y2, colour); });
-        },
-    .spans =
-        [](Screen& s, const SpanEntry* table, int32_t top, int32_t bottom, uint8_t colour) {
-          OnWriter(Vesa(s), [&](auto& w) { DrawSpans(s, w, table, top, bottom, colour); });
-        },
-    .circle =
-        [](Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour) {
-          OnWriter(Vesa(s), [&](auto& w) { PlotCircle(s, w, cx, cy, radius, colour); });
-        },
-    .bitGlyph =
-        [](Screen& s, const BitGlyph& glyph) {
-          OnWriter(Vesa(s), [&](auto& w) { DrawBitGlyph(s, w, glyph); });
-        },
-    .byteGlyph =
-        [](Screen& s, const ByteGlyph& glyph) {
-          OnWriter(Vesa(s), [&](auto& w) { DrawByteGlyph(s, w, glyph); });
-        },
-    .sprite =
-        [](Screen& s, int16_t x, int16_t y, const SpriteBytes& bytes) {
-          OnWriter(Vesa(s), [&](auto& w) { DrawSpriteBytes(s, w, x, y, bytes); });
-        },
+// The generic operations' work on a VesaScreen through the access it chooses at each call.
+struct VesaWrite {
+  template <class Op>
+  static void Write(Screen& s, Op&& op) {
+    OnWriter(Vesa(s), op);
+  }
 };
+
+const DeviceEngine VesaEngine = EngineEntries<VesaWrite>::Make(&typeid(VesaScreen), ReadVesaRow);
 
 void VesaScreen::Clear(int32_t colour) {
   OnWriter(*this, [&](auto& w) {
