@@ -16,6 +16,7 @@
 #include <glyf/screen/line_walk.h>
 #include <glyf/screen/screen.h>
 #include <glyf/screen/sprite.h>
+#include <glyf/screen/startup.h>
 #include <glyf/screen/surface_memory.h>
 
 namespace glyf {
@@ -67,6 +68,10 @@ class HostWriter {
   }
   void Finish() {}
   void FinishPixel() {}
+  // True when pixels may be read back and rewritten unchanged (glyph rows are then stored a
+  // group at a time): always, but through the video window, whose reads and writes may go
+  // through different windows.
+  bool Rewritable() const { return s_.selector != SelA000; }
 
   // Writes many single pixels of the opened range.
   class Pen {

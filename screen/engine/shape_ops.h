@@ -12,7 +12,6 @@
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
 #include <glyf/screen/shape_math.h>
-#include <glyf/screen/startup.h>
 
 namespace glyf {
 
@@ -90,14 +89,6 @@ struct BitMasks {
 };
 inline constexpr BitMasks kBitMasks{};
 
-// True when the pixels of the opened range may be read back and rewritten unchanged through
-// the access (host memory, not the video window, whose reads and writes may be different
-// windows): glyphs then store a whole row group at once.
-template <class W>
-bool Rewritable(const Screen& s) {
-  return !W::kBanked && s.selector != SelA000;
-}
-
 // A DPF cell: the set bits of each row, the row through one pointer when the whole cell
 // row is visible and the access gives one.
 template <class W>
@@ -110,14 +101,15 @@ void DrawBitGlyph(const Screen& s, W& w, const BitGlyph& g) {
   const bool columnsInside = uint32_t(x0) + g.width - 1 <= maxX;
   const uint8_t colour = g.colour;
   const uint64_t colours8 = 0x0101010101010101ull * colour;
-  const bool rewrite = Rewritable<W>(s);
+  const bool rewrite = w.Rewritable();
   auto pen = w.MakePen();
   const uint8_t* byte = g.bytes;
   uint32_t left = g.available;
   const uint16_t y0 = uint16_t(g.y);
-  if (rewrite && g.width <= 8 && uint32_t(x0) + 7 <= maxX && uint32_t(y0) + g.rows - 1 <= s.maxY) {
-    // A cell of one byte per row wholly on the surface, with room for eight columns: one
-    // store per row, rows a pitch apart.
+  if (!W::kBanked && rewrite && g.width <= 8 && uint32_t(x0) + 7 <= maxX &&
+      uint32_t(y0) + g.rows - 1 <= s.maxY) {
+    // A cell of one byte per row wholly on a host surface, with room for eight columns:
+    // one store per row, rows a pitch apart through one pointer.
     const uint32_t n = g.rows < left ? g.rows : left;
     const uint32_t keep = 0xFFu << (8 - g.width) & 0xFFu;  // the columns of the cell
     const uint32_t pitch = s.width;
@@ -142,7 +134,9 @@ void DrawBitGlyph(const Screen& s, W& w, const BitGlyph& g) {
         const uint32_t k = j * 8;
         uint32_t bits = byte[j];
         if (g.width - k < 8) bits &= 0xFFu << (8 - (g.width - k)) & 0xFFu;  // past the width
-        if (p && rewrite && uint32_t(x0) + k + 7 <= maxX) {
+        // (In banked memory the eight bytes must also lie in the bank the window shows.)
+        if (p && rewrite && uint32_t(x0) + k + 7 <= maxX &&
+            (!W::kBanked || ((line + x0 + k) & 0xFFFF) <= 0x10000 - 8)) {
           // Eight columns inside the row: the set ones take the colour in one store.
           const uint64_t mask = kBitMasks.of[bits];
           uint64_t old;
@@ -182,7 +176,7 @@ void DrawByteGlyph(const Screen& s, W& w, const ByteGlyph& g) {
   const uint8_t* pixel = g.pixels;
   const uint8_t* const end = pixel + g.size;
   const uint8_t* const colours = g.colours;
-  const bool rewrite = Rewritable<W>(s);
+  const bool rewrite = w.Rewritable();
   auto pen = w.MakePen();
   for (uint32_t r = 0; pixel != end; ++r) {
     const uint32_t columns = uint32_t(end - pixel) < g.width ? uint32_t(end - pixel) : g.width;
