@@ -127,8 +127,27 @@
     return new Promise((resolve) => { keyWaiter = resolve; });
   }
 
+  // The page's display refreshes: when the last came, and how far apart they come.
+  let lastRefresh = null;
+  let refreshInterval = 1000 / 60;
+
   function nextRefresh() {
-    return new Promise((resolve) => requestAnimationFrame(() => resolve()));
+    return new Promise((resolve) => requestAnimationFrame((time) => {
+      if (lastRefresh !== null) {
+        const interval = time - lastRefresh;
+        if (interval > 4 && interval < 50) refreshInterval += (interval - refreshInterval) / 8;
+      }
+      lastRefresh = time;
+      resolve();
+    }));
+  }
+
+  // When the next display refresh is due, on the page's clock (as the program sees it).
+  function nextRefreshAt() {
+    const now = performance.now();
+    if (lastRefresh === null) return now + refreshInterval;
+    const passed = Math.floor((now - lastRefresh) / refreshInterval) + 1;
+    return lastRefresh + passed * refreshInterval;
   }
 
   canvas.addEventListener("keydown", (event) => {
@@ -174,7 +193,7 @@
   window.Module = {
     thisProgram: program,
     glyfPage: { program, showPicture, showNoPicture, setStatus, setKeyHelp, takeKey, keyPressed,
-                nextRefresh, timing },
+                nextRefresh, nextRefreshAt, timing },
     print: write,
     printErr: write,
     preRun: [() => { Object.assign(ENV, environment); }],

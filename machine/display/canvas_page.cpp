@@ -27,6 +27,7 @@ EM_JS(int, glyf_take_key_event, (char* code, int codeSize, char* text, int textS
 });
 EM_ASYNC_JS(void, glyf_wait_for_key_event, (), { await Module["glyfPage"].keyPressed(); });
 EM_ASYNC_JS(void, glyf_wait_for_refresh, (), { await Module["glyfPage"].nextRefresh(); });
+EM_JS(double, glyf_next_refresh_at, (), { return Module["glyfPage"].nextRefreshAt(); });
 EM_JS(char*, glyf_program_name, (), {
   const name = Module["glyfPage"].program;
   const size = lengthBytesUTF8(name) + 1;
@@ -74,6 +75,10 @@ void WaitForKeyEvent() {
 
 void WaitForRefresh() {
   glyf_wait_for_refresh();
+}
+
+double NextRefreshAt() {
+  return glyf_next_refresh_at();
 }
 
 double Now() {

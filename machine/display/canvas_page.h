@@ -35,6 +35,8 @@ bool TakeKeyEvent(KeyEvent& event);
 void WaitForKeyEvent();
 // Gives the page its turn until its next display refresh.
 void WaitForRefresh();
+// When the page's next display refresh is due, in milliseconds of its clock.
+double NextRefreshAt();
 
 // Milliseconds of the page's clock.
 double Now();

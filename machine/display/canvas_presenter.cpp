@@ -11,6 +11,8 @@ namespace {
 // its turn no more often than this.
 constexpr double kRefreshMs = 1000.0 / 60.0;
 constexpr double kNsPerMs = 1e6;
+// How long a turn may take past the page's refresh (its drawing, the program's return).
+constexpr double kTurnMarginMs = 1.0;
 
 }  // namespace
 
@@ -86,16 +88,22 @@ std::optional<uint16_t> CanvasPresenter::PollKey() {
 
 void CanvasPresenter::WaitUntil(uint64_t time) {
   if (!time_) return;
-  // A retrace that comes after the page's next refresh: a turn now costs the program
-  // nothing. One before it: the program's own polling reaches it (the clock is real time).
+  // The page's next refresh comes before the retrace: a turn until then costs the program
+  // nothing, and it is back in time to see the retrace. Otherwise its own polling reaches
+  // the retrace (the clock is real time); only after two refreshes without a turn does the
+  // page get one all the same, at the risk of a late retrace.
   const uint64_t now = time_->Now();
   const double waitMs = time > now ? double(time - now) / kNsPerMs : 0.0;
-  const double untilRefreshMs = lastTurn_ + kRefreshMs - page::Now();
-  if (waitMs >= untilRefreshMs) Turn();
+  const double pageNow = page::Now();
+  if (page::NextRefreshAt() + kTurnMarginMs <= pageNow + waitMs ||
+      pageNow - lastTurn_ >= 2 * kRefreshMs)
+    Turn();
 }
 
 void CanvasPresenter::RetraceWait() {
-  TurnOncePerRefresh();
+  // The program's frame begins: the page gets its turn in WaitUntil, where it costs nothing,
+  // unless the program never waits long enough there.
+  if (page::Now() - lastTurn_ >= 2 * kRefreshMs) Turn();
 }
 
 void CanvasPresenter::Polled() {
