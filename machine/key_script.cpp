@@ -99,28 +99,42 @@ KeyScript::KeyScript(const std::string& script) {
         count = *n;
         name.resize(star);
       }
+      // "name^" releases the key ("^" alone is the caret key).
+      const bool release = name.size() > 1 && name.back() == '^';
+      if (release) name.pop_back();
       std::optional<uint16_t> key = KeyFromName(name);
       if (!key) {
         std::fprintf(stderr, "GLYF_KEYS: unknown key name '%s'\n", name.c_str());
         std::exit(2);
       }
-      keys_.push_back(Entry{*key, count, retrace});
+      keys_.push_back(Entry{*key, count, retrace, !release, true});
     }
     if (comma == std::string::npos) break;
     start = comma + 1;
+  }
+  // A key pressed and released later in the script is held until then.
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (!keys_[i].press) continue;
+    for (size_t j = i + 1; j < keys_.size(); ++j) {
+      if (keys_[j].key != keys_[i].key) continue;
+      if (!keys_[j].press) keys_[i].release = false;
+      break;
+    }
   }
 }
 
 ScriptedKey KeyScript::NextEntry() {
   if (keys_.empty()) return ScriptedKey{};
   Entry& front = keys_.front();
-  const ScriptedKey entry{front.key, front.retrace};
+  const ScriptedKey entry{front.key, front.retrace, front.press, front.release};
   if (--front.count == 0) keys_.pop_front();
   return entry;
 }
 
 ScriptedKey KeyScript::Front() const {
-  return keys_.empty() ? ScriptedKey{} : ScriptedKey{keys_.front().key, keys_.front().retrace};
+  if (keys_.empty()) return ScriptedKey{};
+  const Entry& front = keys_.front();
+  return ScriptedKey{front.key, front.retrace, front.press, front.release};
 }
 
 }  // namespace machine

@@ -2,7 +2,9 @@
 // BIOS key word (scan code in the high byte, character in the low byte). An entry may
 // repeat its key: `space*500` types space 500 times (kept as one entry and a count). An
 // entry may carry a time in retraces, `space@70` or `space*3@70`: its key is not ready
-// before that retrace; an entry without one is ready at once.
+// before that retrace; an entry without one is ready at once. `space^` releases space: a
+// key released later in the script is held until then (repeats of it while held send
+// make codes only, as a held key repeats); any other key is pressed and released.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +25,8 @@ std::optional<uint16_t> KeyFromName(std::string_view name);
 struct ScriptedKey {
   uint16_t key = kKeyEscape;  ///< the BIOS key word
   uint64_t retrace = 0;       ///< ready from this retrace on
+  bool press = true;          ///< the key goes down (and to the BIOS); false for `name^`
+  bool release = true;        ///< the key comes up after it
 };
 
 class KeyScript {
@@ -40,13 +44,17 @@ class KeyScript {
   ScriptedKey NextEntry();
   /// The entry NextEntry would give, without taking it.
   ScriptedKey Front() const;
-  void Push(uint16_t key, uint64_t retrace = 0) { keys_.push_back(Entry{key, 1, retrace}); }
+  void Push(uint16_t key, uint64_t retrace = 0) {
+    keys_.push_back(Entry{key, 1, retrace, true, true});
+  }
 
  private:
   struct Entry {
     uint16_t key;
     uint32_t count;    // times still to type it, at least 1
     uint64_t retrace;  // ready from this retrace on
+    bool press;        // false for a release alone
+    bool release;      // false for a key held until a later release
   };
   std::deque<Entry> keys_;
 };

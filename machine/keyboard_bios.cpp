@@ -1,6 +1,7 @@
 #include <glyf/machine/keyboard_bios.h>
 
 #include <glyf/machine/display/presenter.h>
+#include <glyf/machine/keyboard_controller.h>
 #include <glyf/machine/pc.h>
 
 namespace machine {
@@ -42,7 +43,7 @@ uint16_t KeyboardBios::WaitForKey() {
   return pc_.presenter().WaitForKey();
 }
 
-void KeyboardBios::PollPresenter() {
+void KeyboardBios::Poll() {
   if (std::optional<uint16_t> key = pc_.presenter().PollKey()) buffer_.push_back(*key);
   pc_.clock.Advance(kPollStepNs);  // like a port read: a loop polling the keyboard ends
 }
@@ -62,7 +63,7 @@ void KeyboardBios::Interrupt(RealModeBlock& b) {
       buffer_.pop_front();
       break;
     case 0x01:  // key waiting?
-      if (buffer_.empty()) PollPresenter();
+      if (buffer_.empty()) Poll();
       if (PeekPlain(key)) {
         b.set_ax(key);
         b.flags &= ~kZeroFlag;
@@ -71,7 +72,7 @@ void KeyboardBios::Interrupt(RealModeBlock& b) {
       }
       break;
     case 0x11:  // enhanced key waiting?
-      if (buffer_.empty()) PollPresenter();
+      if (buffer_.empty()) Poll();
       if (!buffer_.empty()) {
         b.set_ax(buffer_.front());
         b.flags &= ~kZeroFlag;
@@ -80,8 +81,18 @@ void KeyboardBios::Interrupt(RealModeBlock& b) {
       }
       break;
     case 0x02:  // shift flags
-      b.set_al(0);
+      b.set_al(pc_.conventional()->data()[kShiftFlagsAddress]);
       break;
+    case 0x12: {  // extended shift flags: AH from 0018h with the right ctrl and alt
+      const uint8_t* bda = pc_.conventional()->data();
+      const uint8_t flags = bda[kShiftFlagsAddress], flags2 = bda[kShiftFlags2Address];
+      uint8_t high = flags2 & 0x73;                          // left ctrl, left alt, the locks held
+      if ((flags & 0x04) && !(flags2 & 0x01)) high |= 0x04;  // a right ctrl held
+      if ((flags & 0x08) && !(flags2 & 0x02)) high |= 0x08;  // a right alt held
+      b.set_al(flags);
+      b.set_ah(high);
+      break;
+    }
     case 0x05:  // store CH scan code, CL character
       b.set_al(Store(b.cx()) ? 0 : 1);
       break;

@@ -17,9 +17,17 @@ std::unique_ptr<Pc>& Current() {
 // A stand-in for the ranges an empty access names.
 uint8_t emptyAccess[4];
 
+// The events of the mouse script of the settings (checked when they were read).
+std::deque<MouseEvent> MouseScriptOf(const Settings& s) {
+  std::string error;
+  if (s.mouse == "none") return {};
+  std::optional<std::deque<MouseEvent>> events = ParseMouseScript(s.mouse, error);
+  return events ? *events : std::deque<MouseEvent>{};
+}
+
 }  // namespace
 
-Pc::Pc(const Settings& s) : settings(s) {
+Pc::Pc(const Settings& s) : settings(s), mouse(*this, s.mouse != "none", MouseScriptOf(s)) {
   conventional_ = static_cast<RamRegion*>(
       memory.Map(std::make_unique<ConventionalMemory>(kConventionalSize, biosClock)));
   videoRom_ = static_cast<RamRegion*>(
@@ -28,7 +36,9 @@ Pc::Pc(const Settings& s) : settings(s) {
       memory.Map(std::make_unique<RamRegion>(kSystemRomBase, kSystemRomSize, 0xFF)));
   realMode.SetInterrupt(0x16, [this](RealModeBlock& b) { keyboard.Interrupt(b); });
   realMode.SetInterrupt(0x1A, [this](RealModeBlock& b) { biosClock.Interrupt(b); });
+  realMode.SetInterrupt(0x33, [this](RealModeBlock& b) { mouse.Interrupt(b); });
   inputStatus.Attach(ports);
+  keyboardController.Attach(ports);
   InstallVideo(*this);
 }
 
@@ -106,6 +116,7 @@ void Pc::SetPresenter(std::unique_ptr<Presenter> p) {
   presenter_ = std::move(p);
   if (!presenter_) return;
   presenter_->SetTime(&inputStatus);
+  presenter_->SetInput(&keyboardController, &mouse);
   clock.SetRealTime(presenter_->RealTime());
 }
 

@@ -1,7 +1,7 @@
 // The emulated PC: linear memory, descriptor table, DPMI host, runtime services, ports,
-// real-mode interrupts, keyboard BIOS, the clock with the retrace and the BIOS tick count,
-// the video card and the presenter of its display.
-// One machine exists per process; tests replace it with Reset().
+// real-mode interrupts, keyboard BIOS and controller, mouse driver, the clock with the retrace and
+// the BIOS tick count, the video card and the presenter of its display. One machine exists per
+// process; tests replace it with Reset().
 //
 // Linear address space:
 //   00000h-9FFFFh  conventional memory (programs' real-mode blocks from 20000h)
@@ -28,7 +28,9 @@
 #include <glyf/machine/faults.h>
 #include <glyf/machine/input_status.h>
 #include <glyf/machine/keyboard_bios.h>
+#include <glyf/machine/keyboard_controller.h>
 #include <glyf/machine/linear_memory.h>
+#include <glyf/machine/mouse_driver.h>
 #include <glyf/machine/ports.h>
 #include <glyf/machine/real_mode.h>
 #include <glyf/machine/runtime_memory.h>
@@ -74,12 +76,14 @@ class Pc {
   Ports ports;
   RealModeServices realMode;
   KeyboardBios keyboard{*this};
-  Clock clock;                     // virtual headless, real time in a window
-  InputStatus inputStatus{*this};  // port 3DAh and the retrace count
-  BiosClock biosClock{*this};      // the tick count and interrupt 1Ah
+  KeyboardController keyboardController{*this};  // ports 60h and 64h, the shift flags
+  Clock clock;                                   // virtual headless, real time in a window
+  InputStatus inputStatus{*this};                // port 3DAh and the retrace count
+  BiosClock biosClock{*this};                    // the tick count and interrupt 1Ah
   std::vector<PhysicalDevice> physicalDevices;
   std::map<uint16_t, uint16_t> segmentSelectors;  // made by 0002h, one per segment
   std::unique_ptr<VideoDevice> video;
+  MouseDriver mouse;  // interrupt 33h
 
   // Host bytes of [offset, offset + length) through a selector; a protection fault when the
   // selector is not valid for the access or the range passes its limit.

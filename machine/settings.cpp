@@ -6,6 +6,7 @@
 
 #include <glyf/machine/card_profiles.h>
 #include <glyf/machine/key_script.h>
+#include <glyf/machine/mouse_script.h>
 
 #if defined(__EMSCRIPTEN__)
 #include <glyf/machine/display/canvas_page.h>
@@ -74,6 +75,14 @@ Settings SettingsFromEnvironment() {
       RejectSetting("GLYF_MEMORY", memory, "whole MiB from 1 to " + std::to_string(kMaxMemoryMiB));
     s.memoryMiB = *mib;
   }
+  s.mouse = Env("GLYF_MOUSE", "");
+  if (std::string error; !s.mouse.empty() && s.mouse != "none" && !ParseMouseScript(s.mouse, error))
+    RejectSetting("GLYF_MOUSE", s.mouse,
+                  "none, or move:X,Y, down:B and up:B (B left, right or middle), each may take @N, "
+                  "separated by ;");
+  const std::string cursor = Env("GLYF_CURSOR", "off");
+  if (cursor != "on" && cursor != "off") RejectSetting("GLYF_CURSOR", cursor, "on or off");
+  s.cursor = cursor == "on";
   return s;
 }
 

@@ -36,11 +36,13 @@ struct Settings {
   std::string card = "s3";                 // card profile name
   int scale = 0;                           // window scale factor; 0 = fit the screen
   uint32_t memoryMiB = kDefaultMemoryMiB;  ///< extended memory of the emulated PC, whole MiB
+  std::string mouse;                       ///< "none", a mouse script, or empty: a mouse
+  bool cursor = false;                     ///< GLYF_CURSOR=on: the cursor in headless frames
 };
 
-/// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_FRAMES_AT, GLYF_KEYS, GLYF_CARD, GLYF_SCALE and
-/// GLYF_MEMORY, each strictly: a value that is not allowed ends the program through
-/// RejectSetting (unset or empty means the default).
+/// Reads GLYF_DISPLAY, GLYF_FRAMES, GLYF_FRAMES_AT, GLYF_KEYS, GLYF_CARD, GLYF_SCALE,
+/// GLYF_MEMORY, GLYF_MOUSE and GLYF_CURSOR, each strictly: a value that is not allowed ends the
+/// program through RejectSetting (unset or empty means the default).
 Settings SettingsFromEnvironment();
 
 // The running program's own name (no folder), used for window titles and frame names.

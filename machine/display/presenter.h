@@ -17,6 +17,9 @@
 
 namespace machine {
 
+class KeyboardController;
+class MouseDriver;
+
 /// The machine's time as presenters see it (the input status port provides it).
 class MachineTime {
  public:
@@ -37,6 +40,12 @@ class Presenter {
   /// The machine gives its presenter its time once made; without it, scripted keys are
   /// ready at once.
   void SetTime(MachineTime* time) { time_ = time; }
+  /// The machine gives its presenter the devices that key presses and releases (as make
+  /// and break codes) and the pointer's motion and buttons go to.
+  void SetInput(KeyboardController* keys, MouseDriver* mouse) {
+    keyCodes_ = keys;
+    mouse_ = mouse;
+  }
   /// True when the machine's clock should follow real time (a window); false for a
   /// virtual clock (headless).
   virtual bool RealTime() const { return false; }
@@ -53,6 +62,9 @@ class Presenter {
   virtual uint16_t WaitForKey() = 0;
   // A key that arrived meanwhile, without waiting (a program polling the keyboard).
   virtual std::optional<uint16_t> PollKey() { return std::nullopt; }
+  /// Takes in the input that arrived (pointer motion and buttons, key releases) without
+  /// waiting; keys pressed wait for PollKey.
+  virtual void PollEvents() {}
   // The card entered another mode (text mode 3 closes a window).
   virtual void ModeChanged() {}
   /// What the program's keys do, as the program tells it ("any key ends"); a window shows
@@ -68,8 +80,12 @@ class Presenter {
   uint16_t WaitForScriptedKey(KeyScript& keys);
   /// The next scripted key if its retrace has come (Escape once the script is used up).
   std::optional<uint16_t> PollScriptedKey(KeyScript& keys);
+  /// Sends a key's make code (`press`) and then its break code (`release`) to port 60h.
+  void SendKeyCodes(uint16_t key, bool press, bool release);
 
   MachineTime* time_ = nullptr;
+  KeyboardController* keyCodes_ = nullptr;  ///< where make and break codes go, or none
+  MouseDriver* mouse_ = nullptr;            ///< where pointer events go, or none
 };
 
 /// Delivers the scripted keys, to waits and polls alike, and shows nothing

@@ -11,8 +11,9 @@
 namespace machine {
 namespace {
 
-const char* const kSettings[] = {"GLYF_DISPLAY", "GLYF_FRAMES", "GLYF_FRAMES_AT", "GLYF_KEYS",
-                                 "GLYF_CARD",    "GLYF_SCALE",  "GLYF_MEMORY"};
+const char* const kSettings[] = {"GLYF_DISPLAY", "GLYF_FRAMES", "GLYF_FRAMES_AT",
+                                 "GLYF_KEYS",    "GLYF_CARD",   "GLYF_SCALE",
+                                 "GLYF_MEMORY",  "GLYF_MOUSE",  "GLYF_CURSOR"};
 
 // The environment of one case: every setting unset but the one given.
 void OnlySetting(const char* name, const char* value) {
@@ -31,11 +32,17 @@ std::string Literally(const std::string& text) {
   return out;
 }
 
+std::string kBadMouse(const std::string& value) {
+  return "GLYF_MOUSE: bad value '" + value +
+         "' (none, or move:X,Y, down:B and up:B (B left, right or middle), each may take @N, "
+         "separated by ;)";
+}
+
 TEST(SettingsTest, AValueNotAllowedIsOneLineNamingItAndExitCodeTwo) {
   struct Case {
     const char* name;
     const char* value;
-    const char* line;  // the whole line on standard error
+    std::string line;  // the whole line on standard error
   };
   const Case cases[] = {
       {"GLYF_SCALE", "abc", "GLYF_SCALE: bad value 'abc' (a whole number from 1 to 1000000)"},
@@ -55,6 +62,12 @@ TEST(SettingsTest, AValueNotAllowedIsOneLineNamingItAndExitCodeTwo) {
       {"GLYF_KEYS", "esc,bogus", "GLYF_KEYS: unknown key name 'bogus'"},
       {"GLYF_MEMORY", "64M", "GLYF_MEMORY: bad value '64M' (whole MiB from 1 to 3072)"},
       {"GLYF_FRAMES_AT", "vsync", "GLYF_FRAMES_AT: bad value 'vsync' (keys or retrace)"},
+      {"GLYF_MOUSE", "move:1", kBadMouse("move:1")},
+      {"GLYF_MOUSE", "move:1,2;down:thumb", kBadMouse("move:1,2;down:thumb")},
+      {"GLYF_MOUSE", "up:left@x", kBadMouse("up:left@x")},
+      {"GLYF_MOUSE", "move:-1,2", kBadMouse("move:-1,2")},
+      {"GLYF_MOUSE", "on", kBadMouse("on")},
+      {"GLYF_CURSOR", "yes", "GLYF_CURSOR: bad value 'yes' (on or off)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + c.value);
@@ -83,11 +96,19 @@ TEST(SettingsTest, AllowedValuesAndUnsetSettings) {
   EXPECT_EQ(SettingsFromEnvironment().keys, "esc,enter,tab,a");
   OnlySetting("GLYF_FRAMES", "some/folder");
   EXPECT_EQ(SettingsFromEnvironment().frames, "some/folder");
+  OnlySetting("GLYF_MOUSE", "move:3,4;down:left@70;up:right;;");
+  EXPECT_EQ(SettingsFromEnvironment().mouse, "move:3,4;down:left@70;up:right;;");
+  OnlySetting("GLYF_MOUSE", "none");
+  EXPECT_EQ(SettingsFromEnvironment().mouse, "none");
+  OnlySetting("GLYF_CURSOR", "on");
+  EXPECT_TRUE(SettingsFromEnvironment().cursor);
   OnlySetting("GLYF_DISPLAY", "");
   const Settings defaults = SettingsFromEnvironment();
   EXPECT_EQ(defaults.display, "");
   EXPECT_EQ(defaults.card, "s3");
   EXPECT_EQ(defaults.scale, 0);
+  EXPECT_EQ(defaults.mouse, "");
+  EXPECT_FALSE(defaults.cursor);
   for (const char* s : kSettings)
     unsetenv(s);
 }
