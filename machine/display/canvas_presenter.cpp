@@ -64,11 +64,11 @@ uint16_t CanvasPresenter::WaitForKey() {
   Show();
   page::SetStatus("waiting for a key (" + std::to_string(++waits_) + ")");
   std::optional<uint16_t> key;
-  if (!keys_.Empty()) {
-    Turn();  // the frame is seen before the scripted key moves on
+  if (!keys_.Empty()) Turn();  // the frame is seen before the scripted key moves on
+  while (!key && !keys_.Empty()) {
     while (time_ && keys_.Front().retrace > time_->Retraces())
       Turn();
-    key = keys_.Next();
+    key = TakeScriptedKey(keys_);  // nothing for a release alone
   }
   while (!key) {
     key = TakeKey();

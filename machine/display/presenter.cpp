@@ -12,6 +12,13 @@ void Presenter::SendKeyCodes(uint16_t key, bool press, bool release) {
   if (release) keyCodes_->Key(make, true, grey);
 }
 
+std::optional<uint16_t> Presenter::TakeScriptedKey(KeyScript& keys) {
+  const ScriptedKey entry = keys.NextEntry();
+  SendKeyCodes(entry.key, entry.press, entry.release);
+  if (!entry.press) return std::nullopt;
+  return entry.key;
+}
+
 uint16_t Presenter::WaitForScriptedKey(KeyScript& keys) {
   for (;;) {
     const ScriptedKey entry = keys.NextEntry();
@@ -25,9 +32,7 @@ uint16_t Presenter::WaitForScriptedKey(KeyScript& keys) {
 std::optional<uint16_t> Presenter::PollScriptedKey(KeyScript& keys) {
   for (;;) {
     if (time_ && keys.Front().retrace > time_->Retraces()) return std::nullopt;
-    const ScriptedKey entry = keys.NextEntry();
-    SendKeyCodes(entry.key, entry.press, entry.release);
-    if (entry.press) return entry.key;
+    if (std::optional<uint16_t> key = TakeScriptedKey(keys)) return key;
   }
 }
 

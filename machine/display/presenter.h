@@ -80,6 +80,9 @@ class Presenter {
   uint16_t WaitForScriptedKey(KeyScript& keys);
   /// The next scripted key if its retrace has come (Escape once the script is used up).
   std::optional<uint16_t> PollScriptedKey(KeyScript& keys);
+  /// Takes the next scripted entry and sends its codes: its key when it presses one,
+  /// nothing for a release alone.
+  std::optional<uint16_t> TakeScriptedKey(KeyScript& keys);
   /// Sends a key's make code (`press`) and then its break code (`release`) to port 60h.
   void SendKeyCodes(uint16_t key, bool press, bool release);
 

@@ -311,7 +311,7 @@ uint16_t SdlWindow::WaitForKey() {
   const Frame frame = frames_();
   if (!HasPicture(frame)) {
     CloseWindow();  // text mode: nothing to show, nobody to type into the window
-    return keys_.Next();
+    return WaitForScriptedKey(keys_);
   }
   if (!ShowFrame(frame)) return kKeyEscape;
   for (;;) {
