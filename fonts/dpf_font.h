@@ -7,23 +7,24 @@
 
 namespace glyf {
 
+/// A read-only font of fixed one-bit cells drawn in colour-map entry 1.
 class DpfFont : public BmfFont {
  public:
-  // Binds the font to a screen with an identity colour map and an empty cell (every cell
-  // field 0).
+  /// Binds the font to a screen with an identity colour map and an empty cell (every cell
+  /// field 0).
   explicit DpfFont(Screen& screen) : BmfFont(screen) {}
 
-  // Draws the set bits of each drawable code's cell in colour-map entry 1.
+  /// Draws the set bits of each drawable code's cell in colour-map entry 1.
   void DrawText(int16_t x, int16_t y, const ByteString& text) override;
-  // Reads a DPF font; the header fields and tables change as soon as the header is read.
+  /// Reads a DPF font; the header fields and tables change as soon as the header is read.
   bool LoadAt(const ByteString& fileName, int32_t position) override;
-  // Writes nothing, touches no file, returns false.
+  /// Writes nothing, touches no file, returns false.
   bool SaveAt(const ByteString& fileName, int32_t position) override;
 
-  uint8_t cellWidth = 0;    // width of every glyph in pixels
-  uint8_t cellHeight = 0;   // height of every glyph in pixels
-  uint16_t glyphCount = 0;  // glyphs in the file, 1 to 256
-  uint8_t firstCode = 0;    // code of the first glyph
+  uint8_t cellWidth = 0;    ///< width of every glyph in pixels
+  uint8_t cellHeight = 0;   ///< height of every glyph in pixels
+  uint16_t glyphCount = 0;  ///< glyphs in the file, 1 to 256
+  uint8_t firstCode = 0;    ///< code of the first glyph
 };
 
 }  // namespace glyf

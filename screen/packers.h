@@ -36,13 +36,20 @@
 
 namespace glyf {
 
+/// Packs the bytes from source up to sourceEnd into an escape-byte stream at dest.
 void PackEscapeRuns(LargePtr source, LargePtr dest, uint32_t sourceEnd, uint8_t e1, uint8_t e2,
                     uint8_t e3, uint8_t e4, uint16_t& packedSize);
+/// Unpacks an escape-byte stream from source into dest, up to destEnd.
 void UnpackEscapeRuns(LargePtr source, LargePtr dest, uint32_t destEnd, uint8_t e1, uint8_t e2,
                       uint8_t e3, uint8_t e4, uint16_t& consumed);
+/// Packs the bytes from source up to sourceEnd into a PCX stream at dest.
 void PackPcxRuns(LargePtr source, LargePtr dest, uint32_t sourceEnd, uint16_t& packedSize);
+/// Unpacks a PCX stream from source into dest, up to destEnd.
 void UnpackPcxRuns(LargePtr source, LargePtr dest, uint32_t destEnd, uint16_t& consumed);
+/// Unpacks a control-byte stream from source into dest, up to destEnd.
 void UnpackByteRuns(LargePtr source, LargePtr dest, uint32_t destEnd, uint16_t& consumed);
+/// Unpacks eight control-byte bit-plane streams from source into pixels at dest, up to
+/// destEnd.
 void UnpackPlaneRuns(LargePtr source, LargePtr dest, uint32_t destEnd, uint16_t& consumed);
 
 }  // namespace glyf

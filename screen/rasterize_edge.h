@@ -8,24 +8,24 @@
 
 namespace glyf {
 
-// The axis flag of the edge in progress: false while x is its major axis (rows are the
-// minor coordinate), true when the axes were exchanged because it is steeper than 45
-// degrees. Set by the edge generator, read by RecordSpanPoint.
+/// The axis flag of the edge in progress: false while x is its major axis (rows are the
+/// minor coordinate), true when the axes were exchanged because it is steeper than 45
+/// degrees. Set by the edge generator, read by RecordSpanPoint.
 extern bool EdgeAxesExchanged;
 
-// Widens the SpanTable entry of the point's row to include its x; (major, minor) are
-// read through the axis flag. A point on a row outside the table is ignored.
+/// Widens the SpanTable entry of the point's row to include its x; (major, minor) are
+/// read through the axis flag. A point on a row outside the table is ignored.
 void RecordSpanPoint(int16_t major, int16_t minor);
 
-// Records every pixel of the edge (x1,y1)-(x2,y2), both ends included, into SpanTable:
-// one pixel per major coordinate. An edge with an end on a row outside 0..4095 records
-// nothing (callers clip edges to the drawable rows first).
+/// Records every pixel of the edge (x1,y1)-(x2,y2), both ends included, into SpanTable:
+/// one pixel per major coordinate. An edge with an end on a row outside 0..4095 records
+/// nothing (callers clip edges to the drawable rows first).
 void RasterizeEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
-// The generator behind RasterizeEdge: sets EdgeAxesExchanged for the edge, then calls
-// record(major, minor) once for each of its pixels, dx + 1 calls for a non-vertical edge.
-// The arithmetic is 32-bit: it gives the 16-bit results wherever those do not overflow,
-// and keeps every pixel of wider edges between the edge's ends, where 16 bits would wrap.
+/// The generator behind RasterizeEdge: sets EdgeAxesExchanged for the edge, then calls
+/// record(major, minor) once for each of its pixels, dx + 1 calls for a non-vertical edge.
+/// The arithmetic is 32-bit: it gives the 16-bit results wherever those do not overflow,
+/// and keeps every pixel of wider edges between the edge's ends, where 16 bits would wrap.
 template <typename Record>
 void WalkEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Record&& record) {
   EdgeAxesExchanged = false;

@@ -5,20 +5,20 @@
 
 namespace glyf {
 
-// True when a coordinate computed in 32 bits is one that the device operations can take.
+/// True when a coordinate computed in 32 bits is one that the device operations can take.
 inline bool IsCoordinate(int32_t v) {
   return v >= INT16_MIN && v <= INT16_MAX;
 }
 
-// A 32-bit coordinate limited to the int16 range (the device runs clip it further).
+/// A 32-bit coordinate limited to the int16 range (the device runs clip it further).
 inline int16_t LimitCoordinate(int32_t v) {
   return static_cast<int16_t>(v < INT16_MIN ? INT16_MIN : v > INT16_MAX ? INT16_MAX : v);
 }
 
-// v rounded to the nearest integer, halves away from zero, kept to its low 16 bits as a
-// 16-bit variable keeps it. Truncates, then steps away from zero when the dropped part is
-// a half or more (exact: the difference of v and its truncation is representable). The
-// curves only pass values of a few times 32768 here.
+/// v rounded to the nearest integer, halves away from zero, kept to its low 16 bits as a
+/// 16-bit variable keeps it. Truncates, then steps away from zero when the dropped part is
+/// a half or more (exact: the difference of v and its truncation is representable). The
+/// curves only pass values of a few times 32768 here.
 inline int16_t Nearest(double v) {
   int64_t n = static_cast<int64_t>(v);
   const double rest = v - static_cast<double>(n);

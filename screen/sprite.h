@@ -31,34 +31,38 @@
 namespace glyf {
 
 #pragma pack(push, 1)
+/// The first eight bytes of a sprite.
 struct SpriteHeader {
-  int16_t leftExtent;
-  int16_t topExtent;
-  int16_t rightExtent;
-  int16_t bottomExtent;
+  int16_t leftExtent;    ///< first column holding a non-transparent pixel
+  int16_t topExtent;     ///< first row holding one
+  int16_t rightExtent;   ///< last column holding one (inclusive)
+  int16_t bottomExtent;  ///< last row holding one (inclusive)
 };
 #pragma pack(pop)
 static_assert(sizeof(SpriteHeader) == 8);
 
-constexpr uint32_t kSpriteTableOffset = 8;  // the row table follows the header
-constexpr uint32_t kRunHeaderSize = 4;      // skip and length
+constexpr uint32_t kSpriteTableOffset = 8;  ///< the row table follows the header
+constexpr uint32_t kRunHeaderSize = 4;      ///< skip and length
 
+/// The little-endian 16-bit value at p.
 inline uint16_t LoadU16(const uint8_t* p) {
   return uint16_t(p[0] | (p[1] << 8));
 }
+/// Stores v at p, little-endian.
 inline void StoreU16(uint8_t* p, uint16_t v) {
   p[0] = uint8_t(v);
   p[1] = uint8_t(v >> 8);
 }
 
-// The bytes from a sprite's first byte to the end of its block, resolved once.
+/// The bytes from a sprite's first byte to the end of its block, resolved once.
 class SpriteBytes {
  public:
+  /// An empty view.
   SpriteBytes() = default;
-  // Empty for a null pointer, an invalid selector or an offset past the block.
+  /// Empty for a null pointer, an invalid selector or an offset past the block.
   explicit SpriteBytes(LargePtr sprite);
-  // The bytes from position at on: what SpriteBytes of the pointer at bytes further would
-  // give (empty past the end), without resolving the block again.
+  /// The bytes from position at on: what SpriteBytes of the pointer at bytes further would
+  /// give (empty past the end), without resolving the block again.
   SpriteBytes From(uint32_t at) const {
     SpriteBytes rest;
     if (at < size_) {
@@ -67,12 +71,15 @@ class SpriteBytes {
     }
     return rest;
   }
+  /// Bytes from the sprite's first byte to the end of its block.
   uint32_t size() const { return size_; }
+  /// The first byte.
   const uint8_t* data() const { return data_; }
-  // The n bytes at position at, or nullptr when they do not all lie in the block.
+  /// The n bytes at position at, or nullptr when they do not all lie in the block.
   const uint8_t* At(uint32_t at, uint32_t n) const {
     return (at <= size_ && n <= size_ - at) ? data_ + at : nullptr;
   }
+  /// Reads the 16-bit value at position at; false when it does not lie in the block.
   bool U16(uint32_t at, uint16_t& value) const {
     const uint8_t* p = At(at, 2);
     if (p) value = LoadU16(p);
@@ -84,20 +91,21 @@ class SpriteBytes {
   uint32_t size_ = 0;
 };
 
-// One run of a sprite row: its first column (from the sprite's column 0), its length and
-// its pixels.
+/// One run of a sprite row: its first column (from the sprite's column 0), its length and
+/// its pixels.
 struct SpriteRun {
-  int32_t column;
-  uint16_t length;
-  const uint8_t* pixels;
+  int32_t column;         ///< first column, from the sprite's column 0
+  uint16_t length;        ///< pixels in the run
+  const uint8_t* pixels;  ///< the run's pixels, inside the sprite's block
 };
 
-// Walks the runs of the row whose data start at position at. Next gives the runs in order;
-// it returns false at the row's end and also when the row passes the end of the block
-// (then truncated() is true and no later row can be found). After the last run, end() is
-// the position of the next row's data.
+/// Walks the runs of the row whose data start at position at. Next gives the runs in order;
+/// it returns false at the row's end and also when the row passes the end of the block
+/// (then truncated() is true and no later row can be found). After the last run, end() is
+/// the position of the next row's data.
 class SpriteRowRuns {
  public:
+  /// Starts at the row data at position at of bytes (truncated when its count is missing).
   SpriteRowRuns(const SpriteBytes& bytes, uint32_t at) : bytes_(bytes), at_(at) {
     const uint8_t* count = bytes_.At(at_, 1);
     if (!count) {
@@ -107,6 +115,7 @@ class SpriteRowRuns {
     runsLeft_ = *count;
     at_ += 1;
   }
+  /// The next run of the row; false at the row's end or where the block ends.
   bool Next(SpriteRun& run) {
     if (runsLeft_ == 0) return false;
     const uint8_t* head = bytes_.At(at_, kRunHeaderSize);
@@ -124,7 +133,9 @@ class SpriteRowRuns {
     --runsLeft_;
     return true;
   }
+  /// True when the row passed the end of the block.
   bool truncated() const { return truncated_; }
+  /// Position after the runs read so far: after the last one, the next row's data.
   uint32_t end() const { return at_; }
 
  private:
@@ -135,8 +146,8 @@ class SpriteRowRuns {
   bool truncated_ = false;
 };
 
-// Copies a run of n bytes; runs of sprites and glyphs are short, so up to 64 bytes are moved
-// with a few overlapping word moves instead of a call.
+/// Copies a run of n bytes; runs of sprites and glyphs are short, so up to 64 bytes are moved
+/// with a few overlapping word moves instead of a call.
 inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
   if (n > 64) {
     std::memcpy(to, from, n);

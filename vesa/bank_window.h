@@ -27,43 +27,46 @@
 
 namespace glyf {
 
+/// Bytes the bank window shows.
 constexpr uint32_t kWindowBytes = 0x10000;
 
-// Shows bank in window (0 = A, 1 = B); false, calling nothing, for a bank outside bankTable.
+/// Shows bank in window (0 = A, 1 = B); false, calling nothing, for a bank outside bankTable.
 bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank);
 
+/// Writes video memory through window A for one operation.
 class WindowWriter {
  public:
-  // Window bytes are good only until the window moves: nothing written is read back
-  // through a pointer handed out before.
+  /// Window bytes are good only until the window moves: nothing written is read back
+  /// through a pointer handed out before.
   static constexpr bool kBanked = true;
 
+  /// Writes through screen's window A, starting from its cached bank.
   explicit WindowWriter(VesaScreen& screen) : s_(screen) {}
   WindowWriter(const WindowWriter&) = delete;
   WindowWriter& operator=(const WindowWriter&) = delete;
 
-  // Window A's 65536 bytes showing the bank, or nullptr when it cannot be shown.
+  /// Window A's 65536 bytes showing the bank, or nullptr when it cannot be shown.
   uint8_t* Window(uint32_t bank) {
     if (int32_t(bank) == s_.writeBank && s_.writeWindowBytes_) return s_.writeWindowBytes_;
     return Move(bank);
   }
-  // The byte at a linear offset (nullptr as above).
+  /// The byte at a linear offset (nullptr as above).
   uint8_t* At(uint32_t offset) {
     uint8_t* w = Window(offset >> 16);
     return w ? w + (offset & 0xFFFF) : nullptr;
   }
 
-  // Nothing to resolve ahead: each bank is resolved when first needed.
+  /// Nothing to resolve ahead: each bank is resolved when first needed.
   void Open(uint32_t, uint32_t) {}
-  // n bytes from offset at when they lie in one bank that can be shown, else nullptr.
+  /// n bytes from offset at when they lie in one bank that can be shown, else nullptr.
   uint8_t* Span(uint32_t at, uint32_t n) {
     const uint32_t o = at & 0xFFFF;
     if (o + n > kWindowBytes) return nullptr;
     uint8_t* w = Window(at >> 16);
     return w ? w + o : nullptr;
   }
-  // Calls piece(pointer, done, length) for each part of the run in one bank, in order;
-  // parts in banks that cannot be shown are left out.
+  /// Calls piece(pointer, done, length) for each part of the run in one bank, in order;
+  /// parts in banks that cannot be shown are left out.
   template <class Piece>
   void Pieces(uint32_t at, uint32_t n, Piece&& piece) {
     uint32_t done = 0;
@@ -74,35 +77,42 @@ class WindowWriter {
       done += length;
     }
   }
+  /// Sets n bytes from offset at to value, split at a bank end.
   void Fill(uint32_t at, uint8_t value, uint32_t n) {
     const uint32_t o = at & 0xFFFF;
     if (o + n > kWindowBytes) return FillSplit(at, value, n);
     if (uint8_t* w = Window(at >> 16)) FillRun(w + o, value, n);
   }
+  /// Copies n bytes from from to offset at, split at bank ends.
   void Copy(uint32_t at, const uint8_t* from, uint32_t n) {
     Pieces(at, n, [from](uint8_t* to, uint32_t done, uint32_t length) {
       std::memmove(to, from + done, length);
     });
   }
+  /// Copy under the name the transfers use.
   void CopyIn(uint32_t at, const uint8_t* from, uint32_t n) { Copy(at, from, n); }
+  /// Copy for short runs (glyph and sprite runs): a few word moves instead of a call.
   void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) {
     const uint32_t o = at & 0xFFFF;
     if (o + n > kWindowBytes) return Copy(at, from, n);
     if (uint8_t* w = Window(at >> 16)) CopyRun(w + o, from, n);
   }
+  /// Sets the byte at offset at to value.
   void Put(uint32_t at, uint8_t value) {
     if (uint8_t* p = At(at)) *p = value;
   }
-  // n pixels down a column from offset at, pitch bytes apart: every row whose pixel lies
-  // in the bank shown, then the next bank.
+  /// n pixels down a column from offset at, pitch bytes apart: every row whose pixel lies
+  /// in the bank shown, then the next bank.
   void Column(uint32_t at, uint32_t pitch, uint32_t n, uint8_t value);
-  // The walk of a line whose pixels all lie in the drawable area, from offset start: as
-  // many steps at a time as surely stay in the bank shown, without a test per pixel.
+  /// The walk of a line whose pixels all lie in the drawable area, from offset start: as
+  /// many steps at a time as surely stay in the bank shown, without a test per pixel.
   void Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, uint8_t value);
 
+  /// Ends the operation: a read window that is window A now caches the same bank.
   void Finish() {
     if (s_.readWindow == 0) s_.readBank = s_.writeBank;
   }
+  /// Finish for a one-pixel operation: the read cache changes only when the window moved.
   void FinishPixel() {
     if (moved_ && s_.readWindow == 0) s_.readBank = s_.writeBank;
   }
@@ -138,36 +148,45 @@ class WindowWriter {
   bool moved_ = false;
 };
 
+/// Reads video memory through the read window for one operation.
 class WindowReader {
  public:
+  /// Window bytes are good only until the window moves.
   static constexpr bool kBanked = true;
 
+  /// Reads through screen's read window, starting from its cached bank.
   explicit WindowReader(VesaScreen& screen) : s_(screen) {}
   WindowReader(const WindowReader&) = delete;
   WindowReader& operator=(const WindowReader&) = delete;
 
+  /// The read window's 65536 bytes showing the bank, or nullptr when it cannot be shown.
   const uint8_t* Window(uint32_t bank) {
     if (int32_t(bank) == s_.readBank && s_.readWindowBytes_) return s_.readWindowBytes_;
     return Move(bank);
   }
+  /// Nothing to resolve ahead: each bank is resolved when first needed.
   void Open(uint32_t, uint32_t) {}
+  /// n bytes from offset at when they lie in one bank that can be shown, else nullptr.
   const uint8_t* Span(uint32_t at, uint32_t n) {
     const uint32_t o = at & 0xFFFF;
     if (o + n > kWindowBytes) return nullptr;
     const uint8_t* w = Window(at >> 16);
     return w ? w + o : nullptr;
   }
-  // The byte at a linear offset; TransparentColour where the bank cannot be shown.
+  /// The byte at a linear offset; TransparentColour where the bank cannot be shown.
   uint8_t Get(uint32_t at) {
     const uint8_t* w = Window(at >> 16);
     return w ? w[at & 0xFFFF] : uint8_t(TransparentColour);
   }
-  // Copies count bytes from a linear offset; bytes of a bank that cannot be shown read 0.
+  /// Copies count bytes from a linear offset; bytes of a bank that cannot be shown read 0.
   void Read(uint32_t offset, uint8_t* to, uint32_t count);
+  /// Read, under the name the copies use.
   void Copy(uint32_t offset, uint8_t* to, uint32_t count) { Read(offset, to, count); }
+  /// Ends the operation: when the read window is window A, writes cache the same bank.
   void Finish() {
     if (s_.readWindow == 0) s_.writeBank = s_.readBank;
   }
+  /// Finish for a one-pixel operation: the write cache changes only when the window moved.
   void FinishPixel() {
     if (moved_ && s_.readWindow == 0) s_.writeBank = s_.readBank;
   }
