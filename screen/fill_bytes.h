@@ -12,13 +12,14 @@
 
 namespace glyf {
 
-// memset(to, value, n) through a call the compiler cannot expand.
+/// memset(to, value, n) through a call the compiler cannot expand.
 void FillBytes(uint8_t* to, uint8_t value, size_t n);
-// memmove(to, from, n) and memcpy(to, from, n) likewise.
+/// memmove(to, from, n) through a call the compiler cannot expand.
 void MoveBytes(uint8_t* to, const uint8_t* from, size_t n);
+/// memcpy(to, from, n) through a call the compiler cannot expand.
 void CopyBytes(uint8_t* to, const uint8_t* from, size_t n);
 
-// Fills a run of n bytes (n >= 1).
+/// Fills a run of n bytes (n >= 1).
 inline void FillRun(uint8_t* to, uint8_t value, size_t n) {
   if (n > 64) return FillBytes(to, value, n);
   if (n >= 16) {

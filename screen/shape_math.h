@@ -30,8 +30,8 @@ inline int16_t Nearest(double v) {
   return static_cast<int16_t>(n);
 }
 
-// The stepping of Circle and FillCircle, in 32 bits: plot(x, y) for each step, x growing
-// from 0, y falling from radius to 0 (nothing for a negative radius).
+/// The stepping of Circle and FillCircle, in 32 bits: plot(x, y) for each step, x growing
+/// from 0, y falling from radius to 0 (nothing for a negative radius).
 template <class Plot>
 void CircleSteps(int32_t radius, Plot&& plot) {
   int32_t x = 0;

@@ -120,11 +120,13 @@ class WindowWriter {
   // rewritten unchanged, as GetPixel reads them.
   bool Rewritable() const { return s_.readWindow == 0; }
 
-  // Writes many single pixels, keeping the bank it wrote last and its window bytes in the
-  // pen (a local of the caller), so a pixel in the same bank costs one comparison.
+  /// Writes many single pixels, keeping the bank it wrote last and its window bytes in the
+  /// pen (a local of the caller), so a pixel in the same bank costs one comparison.
   class Pen {
    public:
+    /// A pen writing through w, no bank yet.
     explicit Pen(WindowWriter& w) : w_(w) {}
+    /// Sets the byte at offset at to value.
     void Put(uint32_t at, uint8_t value) {
       const uint32_t bank = at >> 16;
       if (bank != bank_) {
@@ -139,6 +141,7 @@ class WindowWriter {
     uint32_t bank_ = 0xFFFFFFFF;
     uint8_t* window_ = nullptr;
   };
+  /// A pen writing through this writer.
   Pen MakePen() { return Pen(*this); }
 
  private:
