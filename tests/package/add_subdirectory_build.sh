@@ -2,9 +2,9 @@
 # Builds a three-file outside project that adds glyf with add_subdirectory, with GTest and
 # Google Benchmark hidden from CMake (the tests and benchmarks must not be looked for), and
 # runs its program headless: it must enter mode 13h and write its frame.
-#   add_subdirectory_build.sh SOURCE_DIR CXX WORK_DIR
+#   add_subdirectory_build.sh SOURCE_DIR CXX WORK_DIR FONT_DIR
 set -euo pipefail
-source=$1 cxx=$2 work=$3
+source=$1 cxx=$2 work=$3 fonts=$4
 
 fail() { echo "add_subdirectory_build: $*" >&2; exit 1; }
 
@@ -24,10 +24,9 @@ cmake -S "$work/project" -B "$work/build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
 if grep -qi allegro "$work/build/CMakeCache.txt"; then fail "the peer benchmarks were configured"; fi
 cmake --build "$work/build" -j --target app >"$work/build.log" 2>&1 ||
   { tail -30 "$work/build.log"; exit 1; }
-fontdir=$work/build/glyf/run
-cmake --build "$work/build" -j --target glyf_font_files >>"$work/build.log" 2>&1 ||
-  { tail -30 "$work/build.log"; exit 1; }
-cp "$fontdir/ROM8X8.DPF" "$work/build/"
+# The font the program reads comes from the tree's own build (making it again here would
+# only repeat the font tests).
+cp "$fonts/ROM8X8.DPF" "$work/build/"
 (cd "$work/build" && GLYF_DISPLAY=png GLYF_FRAMES=frames ./app) || fail "app ended with $?"
 [ -s "$work/build/frames/app-000.png" ] || fail "app wrote no frame"
 echo "add_subdirectory: configured without GTest or Google Benchmark, built, drew its frame"

@@ -10,6 +10,6 @@ add_test(NAME install-and-build-examples
           ${PROJECT_BINARY_DIR}/package-tests/install)
 add_test(NAME add-subdirectory-build
   COMMAND ${package_tests}/add_subdirectory_build.sh ${PROJECT_SOURCE_DIR} ${CMAKE_CXX_COMPILER}
-          ${PROJECT_BINARY_DIR}/package-tests/add-subdirectory)
+          ${PROJECT_BINARY_DIR}/package-tests/add-subdirectory ${GLYF_RUN_DIR})
 set_tests_properties(install-and-build-examples add-subdirectory-build PROPERTIES
   TIMEOUT 300 LABELS slow ENVIRONMENT "GLYF_DISPLAY=none")
