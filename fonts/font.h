@@ -55,7 +55,7 @@ class Font {
   /// Releases nothing: Destroy, called explicitly, frees the glyph block.
   virtual ~Font() = default;
 
-  ///< What the font holds: each code's glyph offset, width and height, its screen and its
+  // What the font holds: each code's glyph offset, width and height, its screen and its
   // glyph block, in this order.
   uint32_t glyphOffsets[kCodes];  ///< offset of each code's glyph in the glyph block
   uint16_t charWidths[kCodes];    ///< pen advance; 0 = never drawn
