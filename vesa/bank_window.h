@@ -116,8 +116,8 @@ class WindowWriter {
   void FinishPixel() {
     if (moved_ && s_.readWindow == 0) s_.readBank = s_.writeBank;
   }
-  // True when window A is also the read window: its bytes may then be read back and
-  // rewritten unchanged, as GetPixel reads them.
+  /// True when window A is also the read window: its bytes may then be read back and
+  /// rewritten unchanged, as GetPixel reads them.
   bool Rewritable() const { return s_.readWindow == 0; }
 
   /// Writes many single pixels, keeping the bank it wrote last and its window bytes in the
