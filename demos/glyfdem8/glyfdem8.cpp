@@ -194,6 +194,7 @@ class DemoScreen : public VesaScreen {
 }  // namespace
 
 int main() {
+  DescribeKeys(kAnyKeyEnds);
   DemoScreen screen;
   screen.Run();
   screen.Destroy();

@@ -73,7 +73,9 @@ TEST(PaletteDemo, FadesCyclesAndFadesOut) {
     for (int k = 0; k <= kFadeSteps; ++k) {
       const uint8_t shown = run.frames[k].palette[i];
       ASSERT_EQ(shown, machine::DacTo8(uint8_t(target * k / 64))) << "frame " << k << " " << i;
-      if (k > 0) ASSERT_GE(shown, run.frames[k - 1].palette[i]);
+      if (k > 0) {
+        ASSERT_GE(shown, run.frames[k - 1].palette[i]);
+      }
     }
   }
   EXPECT_GT(lit, 250);  // components not black in the picture
@@ -104,7 +106,7 @@ TEST(PaletteDemo, TwoRunsWriteTheSameFrames) {
   ASSERT_EQ(a.frames.size(), b.frames.size());
   ASSERT_FALSE(a.frames.empty());
   for (size_t i = 0; i < a.frames.size(); ++i) {
-    char name[32];
+    char name[40];
     std::snprintf(name, sizeof name, "glyfdem8-%03zu.png", i);
     const std::string bytesA = FileBytes(std::filesystem::path(a.folder) / "frames" / name);
     ASSERT_FALSE(bytesA.empty());

@@ -176,7 +176,9 @@ TEST(FramesFolder, MustBeAFolderOrMissing) {
     std::string error;
     EXPECT_EQ(machine::MakeFramesFolder(c.name, error), c.made);
     EXPECT_EQ(error, c.error);
-    if (c.made) EXPECT_TRUE(fs::is_directory(c.name));
+    if (c.made) {
+      EXPECT_TRUE(fs::is_directory(c.name));
+    }
   }
   EXPECT_FALSE(fs::exists(folder / "nowhere")) << "the link's target is not made";
 }

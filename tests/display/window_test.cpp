@@ -427,7 +427,7 @@ TEST_F(WindowTest, PaletteDemoAnimatesAndEndsOnEscape) {
   const std::string run =
       std::string("cd '") + GLYF_RUN_DIR + "' && exec '" + GLYF_BIN_DIR + "/glyfdem8'";
   Child demo({"sh", "-c", run}, OnDisplay({"GLYF_DISPLAY=window", "GLYF_SCALE=1"}));
-  const std::string title = "glyfdem8 - 320x200 mode 13h";
+  const std::string title = "glyfdem8 - 320x200 mode 13h - any key ends";
   const Window window = FindWindow(*x_, title, Clock::now() + 15s);
   ASSERT_NE(window, 0u) << "no window titled '" << title << "'";
   std::this_thread::sleep_for(1500ms);  // the fade in takes 64 retraces
@@ -444,7 +444,6 @@ TEST_F(WindowTest, PaletteDemoAnimatesAndEndsOnEscape) {
   EXPECT_TRUE(WindowGone(*x_, title, Clock::now() + 5s));
 }
 
-}  // namespace
 // A demo asks for a scale whose window the screen cannot hold: one line says it is lowered,
 // the window fits the screen, its title says what a key does, and Escape ends it with 0.
 TEST_F(WindowTest, ADemoLowersAScaleTooLargeAndEndsOnEscape) {
@@ -468,4 +467,5 @@ TEST_F(WindowTest, ADemoLowersAScaleTooLargeAndEndsOnEscape) {
   EXPECT_EQ(rest, "");
 }
 
+}  // namespace
 }  // namespace glyf::test

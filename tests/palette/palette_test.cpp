@@ -162,7 +162,9 @@ TEST_F(PaletteTest, FadeInFramesHoldEachPosition) {
   for (size_t f = 0; f < frames_.size(); ++f)
     for (int i = 0; i < 12; ++i) {
       EXPECT_EQ(frames_[f][i], target[i] * int(f) / 64) << f << " " << i;
-      if (f > 0) EXPECT_GE(frames_[f][i], frames_[f - 1][i]);
+      if (f > 0) {
+        EXPECT_GE(frames_[f][i], frames_[f - 1][i]);
+      }
     }
 }
 

@@ -4,6 +4,7 @@
 // runtime, so the load fails and every resource goes back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include <glyf/fonts/blf_font.h>
@@ -78,10 +79,10 @@ TEST(MemoryClaimTest, TheBytesLeftCountFromTheRecordsPosition) {
   test::GuardedSurface g(40, 24);
   TempFolder folder;
   Bytes record = FontRecord(true, 6, 5, 300);
-  Bytes file(100, 0xEE);
-  file.insert(file.end(), record.begin(), record.end());
+  Bytes file(100 + record.size(), 0xEE);
+  std::copy(record.begin(), record.end(), file.begin() + 100);
   const std::string whole = folder.Write("at-100", file);
-  file.pop_back();
+  file.resize(file.size() - 1);
   const std::string cut = folder.Write("at-100-cut", file);
   BlfFont font(g.view());
   EXPECT_TRUE(font.LoadAt(whole, 100));

@@ -52,8 +52,7 @@ TEST(SfntDirectory, TablesPastTheEndAreCutShort) {
   Bytes whole;
   PutFont(whole, 0, {{44, 10}, {54, 6}});
   whole.resize(60);
-  Bytes lastTable = whole;
-  lastTable.pop_back();
+  Bytes lastTable(whole.begin(), whole.end() - 1);
   Bytes directory = whole;
   directory.resize(30);
   Bytes otto = whole;

@@ -24,8 +24,8 @@ bool IsOtherFontMagic(const uint8_t* p, size_t n) {
                                         "true",
                                         "typ1",
                                         "ttcf",
-                                        "\x01"
-                                        "fcp",
+                                        ("\x01"
+                                         "fcp"),
                                         "STAR",
                                         "MZ",
                                         "\x1F\x8B"};
