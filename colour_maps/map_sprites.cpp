@@ -10,7 +10,11 @@ namespace glyf {
 
 namespace {
 
-// Calls draw(access, x, y, pixels, n) for every visible part of a sprite's runs, row by row.
+// Calls draw(access, x, y, pixels, n) for every visible part of a sprite's runs, row by
+// row, or draw.Direct(to, under, pixels, n) when one pointer reaches the row's visible
+// part. The rows are walked as SpriteRowRuns walks them (screen/sprite.h), with one bounds
+// check per run header and one per run's pixels: a row or run that passes the end of the
+// sprite's bytes ends the drawing there.
 template <class Draw>
 void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& draw) {
   if (sprite.IsNull()) return;
@@ -18,21 +22,46 @@ void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& 
   SpriteRows plan;
   if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
   const SpriteColumns visible(x, s.maxX);
+  const int32_t from0 = visible.from, to0 = visible.to;
+  const uint32_t visibleCount = uint32_t(to0 - from0 + 1);
+  const uint8_t* const data = bytes.data();
+  const uint32_t size = bytes.size();
   WithMapAccess(s, [&](auto& a) {
     a.Open(uint16_t(y + plan.first), uint16_t(y + plan.last - 1));
     uint32_t at = plan.at;
     for (int32_t row = plan.first; row < plan.last; ++row) {
+      if (at >= size) break;
+      uint32_t runs = data[at++];
       const uint16_t surfaceRow = uint16_t(y + row);
-      SpriteRowRuns runs(bytes, at);
-      SpriteRun run;
-      while (runs.Next(run)) {
-        int32_t first, last;
-        if (!visible.Clip(run, first, last)) continue;
-        draw(a, uint16_t(x + first), surfaceRow, run.pixels + (first - run.column),
-             uint32_t(last - first + 1));
+      const uint16_t left = uint16_t(x + from0);
+      uint8_t* to = nullptr;
+      const uint8_t* under = nullptr;
+      const bool whole = runs && a.Row(left, surfaceRow, visibleCount, to, under);
+      int32_t column = 0;
+      for (; runs > 0; --runs) {
+        if (size - at < kRunHeaderSize) return a.Finish();
+        const uint8_t* head = data + at;
+        const uint32_t length = LoadU16(head + 2);
+        if (size - at - kRunHeaderSize < length) return a.Finish();
+        column += LoadU16(head);
+        at += kRunHeaderSize + length;
+        int32_t first = column, last = column + int32_t(length) - 1;
+        const uint8_t* pixels = head + kRunHeaderSize;
+        column += int32_t(length);
+        if (first < from0 || last > to0) {
+          if (last < from0 || first > to0) continue;
+          if (first < from0) {
+            pixels += from0 - first;
+            first = from0;
+          }
+          if (last > to0) last = to0;
+        }
+        const uint32_t n = uint32_t(last - first + 1);
+        if (whole)
+          draw.Direct(to + (first - from0), under + (first - from0), pixels, n);
+        else
+          draw(a, uint16_t(x + first), surfaceRow, pixels, n);
       }
-      if (runs.truncated()) break;
-      at = runs.end();
     }
     a.Finish();
   });
@@ -58,6 +87,9 @@ void ImageRowsThrough(Screen& s, int16_t x, int16_t y, LargePtr image, Draw&& dr
 // Each drawn pixel a over p becomes map[a][p].
 struct Blend {
   const uint8_t* map;
+  void Direct(uint8_t* to, const uint8_t* under, const uint8_t* from, uint32_t n) const {
+    LookUpPairs(to, under, from, map, n);
+  }
   template <class A>
   void operator()(A& a, uint16_t x, uint16_t y, const uint8_t* from, uint32_t n) const {
     const uint8_t* m = map;
@@ -70,6 +102,9 @@ struct Blend {
 // Each drawn pixel a is written as table[a].
 struct Recolour {
   const uint8_t* table;
+  void Direct(uint8_t* to, const uint8_t*, const uint8_t* from, uint32_t n) const {
+    LookUp(to, from, table, n);
+  }
   template <class A>
   void operator()(A& a, uint16_t x, uint16_t y, const uint8_t* from, uint32_t n) const {
     const uint8_t* t = table;

@@ -76,12 +76,18 @@ std::unique_ptr<MapSide> Make(Side side) {
   }
 }
 
-// Our translucency table of the scene, the one both sides draw through.
+// Our translucency table of the scene, the one both sides draw through. Allegro's
+// draw_trans_sprite blends the sprite's mask colour 0 too, so row 0 leaves every colour
+// as it is: both sides then give the same frame (ours skips those pixels, Allegro looks
+// each one up).
 const std::vector<uint8_t>& SharedTable() {
   static const std::vector<uint8_t> table = [] {
     std::unique_ptr<MapSide> ours = MakeOurMapSide(OurSurface::Memory);
     ours->Build();
-    return ours->Built();
+    std::vector<uint8_t> t = ours->Built();
+    for (int b = 0; b < 256; ++b)
+      t[size_t(b)] = uint8_t(b);
+    return t;
   }();
   return table;
 }
@@ -122,8 +128,24 @@ std::string Check(MapOp op, Side side, int& changed) {
     std::unique_ptr<MapSide> one = Make(side);
     if (!one || !one->Prepare(SharedTable()))
       message = "cannot prepare";
-    else if (one->Draw(op), one->Pixels() != want)
-      message = std::string(NameOf(side)) + " draws other pixels than the table gives";
+    else if (one->Draw(op), one->Pixels() != want) {
+      const std::vector<uint8_t> got = one->Pixels();
+      const MapScene& s = Scene();
+      int differ = 0, transposed = 0, drawn = 0;
+      for (size_t i = 0; i < got.size(); ++i) {
+        if (got[i] == want[i]) continue;
+        ++differ;
+        const int x = int(i % s.width) - s.spriteX, y = int(i / s.width) - s.spriteY;
+        if (x >= 0 && y >= 0 && x < s.spriteSize && y < s.spriteSize) {
+          const uint8_t a = s.sprite[size_t(y) * s.spriteSize + x];
+          transposed += got[i] == SharedTable()[size_t(s.background[i]) << 8 | a];
+          drawn += got[i] == a;
+        }
+      }
+      message = std::string(NameOf(side)) + " draws other pixels than the table gives (" +
+                std::to_string(differ) + " differ, " + std::to_string(transposed) +
+                " as the table's columns, " + std::to_string(drawn) + " as drawn)";
+    }
     it = checks.emplace(key, std::make_pair(message, n)).first;
   }
   changed = it->second.second;
@@ -147,6 +169,8 @@ void DrawRow(benchmark::State& state, MapOp op, Side side) {
     one->Draw(op);
     benchmark::ClobberMemory();
   }
+  if (op == MapOp::TransSprite)
+    state.SetLabel("the table's row 0 keeps every colour: Allegro blends the mask colour too");
   Goals(state, changed);
 }
 
@@ -157,8 +181,12 @@ void BuildRow(benchmark::State& state, Side side) {
     one->Build();
     benchmark::ClobberMemory();
   }
-  if (side == Side::Ours && one->Built() != SharedTable())
-    return state.SkipWithError("the map differs from one built before");
+  std::vector<uint8_t> built = one->Built();
+  if (side == Side::Ours) {
+    for (int b = 0; b < 256; ++b)
+      built[size_t(b)] = uint8_t(b);
+    if (built != SharedTable()) return state.SkipWithError("the map differs from one built before");
+  }
   state.SetLabel("ours exact (nearest by squared distance); Allegro's its own search");
   Goals(state, 65536);
 }

@@ -44,6 +44,12 @@ class HostMapAccess {
   void Write(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
     piece(w_.Span(RowOffset(s_, x, y), n), uint32_t(0), n);
   }
+  /// One pointer to the n pixels from (x, y), both to write and to read: always here.
+  bool Row(uint16_t x, uint16_t y, uint32_t n, uint8_t*& to, const uint8_t*& under) {
+    to = w_.Span(RowOffset(s_, x, y), n);
+    under = to;
+    return true;
+  }
   /// Ends the operation.
   void Finish() {}
 
@@ -70,6 +76,11 @@ class WindowMapAccess {
   void Write(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
     m_.Writer().Pieces(RowOffset(s_, x, y), n, piece);
   }
+  /// Window A's and the read window's bytes of the n pixels from (x, y) when they lie in
+  /// one bank; false when a bank end crosses them.
+  bool Row(uint16_t x, uint16_t y, uint32_t n, uint8_t*& to, const uint8_t*& under) {
+    return m_.Span(RowOffset(s_, x, y), n, to, under);
+  }
   /// Leaves the bank caches describing the windows.
   void Finish() { m_.Finish(); }
 
@@ -85,6 +96,8 @@ class TableMapAccess {
   explicit TableMapAccess(Screen& s) : s_(s) {}
   /// Nothing to resolve.
   void Open(uint16_t, uint16_t) {}
+  /// No pointer reaches this screen's pixels: every run goes through Modify or Write.
+  bool Row(uint16_t, uint16_t, uint32_t, uint8_t*&, const uint8_t*&) { return false; }
   /// The n pixels from (x, y), a buffer at a time: read with GetPixel, written with PutPixel.
   template <class Piece>
   void Modify(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {

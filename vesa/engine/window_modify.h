@@ -38,6 +38,20 @@ class WindowModifier {
       done += length;
     }
   }
+  // Window A's and the read window's bytes of the n pixels from offset at, when they lie in
+  // one bank that can be shown; false otherwise.
+  bool Span(uint32_t at, uint32_t n, uint8_t*& to, const uint8_t*& under) {
+    const uint32_t o = at & 0xFFFF;
+    if (o + n > kWindowBytes) return false;
+    uint8_t* w = w_.Window(at >> 16);
+    if (!w) return false;
+    if (s_.readWindow == 0) s_.readBank = s_.writeBank;
+    const uint8_t* r = r_.Window(at >> 16);
+    if (!r) return false;
+    to = w + o;
+    under = r + o;
+    return true;
+  }
   // The writer of window A, for runs that do not read the pixels under them.
   WindowWriter& Writer() { return w_; }
   void Finish() { w_.Finish(); }
