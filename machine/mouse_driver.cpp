@@ -97,7 +97,9 @@ void MouseDriver::Interrupt(RealModeBlock& b) {
     return;
   }
   pc_.presenter().PollEvents();
-  TakeScripted();
+  const uint16_t function = b.ax();
+  if (function == 0x0003 || function == 0x0005 || function == 0x0006 || function == 0x000B)
+    TakeScripted();
   FollowMode();
   auto counts = [&](Counts* table) {
     const uint16_t button = b.bx();

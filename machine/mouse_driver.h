@@ -13,7 +13,8 @@
 // Motion: 8 mickeys each 8 virtual pixels across and each 4 rows down, the usual ratio.
 //
 // Events come from the presenter (the window's or the page's pointer, in the mode's
-// pixels) and from the mouse script, which gives one event at each call.
+// pixels) and from the mouse script, which gives one event at each call that reports the
+// mouse (0003h, 0005h, 0006h, 000Bh), so a reset or a show does not use one up.
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Scripted mouse events (GLYF_MOUSE): entries separated by semicolons, `move:X,Y` (a
 // position in the current mode's pixels), `down:BUTTON` and `up:BUTTON` (left, right or
 // middle). An entry may carry a time in retraces, `down:left@70`: it is not taken before
-// that retrace. The mouse driver takes one entry at each of its calls, so that a program
-// polling the mouse sees every step.
+// that retrace. The mouse driver takes one entry at each of its calls that report the
+// mouse, so that a program polling the mouse sees every step.
 #pragma once
 
 #include <cstdint>

@@ -199,3 +199,31 @@ uint16_t UsageOfCode(std::string_view code) {
 }
 
 }  // namespace machine
+
+namespace machine {
+
+uint8_t MakeCodeOfUsage(uint16_t usage, bool& grey) {
+  grey = false;
+  struct Modifier {
+    uint16_t usage;
+    uint8_t scanCode;
+    bool grey;
+  };
+  // The shifts, ctrls, alts and locks, which give no key word of their own.
+  static constexpr Modifier kModifiers[] = {
+      {224, 0x1D, false}, {225, 0x2A, false}, {226, 0x38, false},
+      {228, 0x1D, true},  {229, 0x36, false}, {230, 0x38, true},
+      {57, 0x3A, false},  {83, 0x45, false},  {71, 0x46, false},
+  };
+  for (const Modifier& m : kModifiers)
+    if (m.usage == usage) {
+      grey = m.grey;
+      return m.scanCode;
+    }
+  const PcKey* k = KeyAt(usage);
+  if (!k) return 0;
+  grey = k->kind == Kind::Extended || usage == 84 || usage == 88;  // keypad slash and Enter
+  return k->scanCode;
+}
+
+}  // namespace machine

@@ -39,4 +39,8 @@ std::optional<uint16_t> KeyOfText(const char* utf8, uint8_t scanCode);
 // "ArrowDown", "Numpad7"); 0 for a name the PC keyboard has no key for.
 uint16_t UsageOfCode(std::string_view code);
 
+/// The make code of the key at `usage` for port 60h, modifiers and locks too, with whether
+/// it is a grey key (sent after the E0h prefix); 0 for a key the PC keyboard lacks.
+uint8_t MakeCodeOfUsage(uint16_t usage, bool& grey);
+
 }  // namespace machine

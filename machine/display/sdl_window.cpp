@@ -10,6 +10,8 @@
 
 #include <glyf/machine/display/frame_rgb.h>
 #include <glyf/machine/display/sdl_keys.h>
+#include <glyf/machine/keyboard_controller.h>
+#include <glyf/machine/mouse_driver.h>
 
 namespace machine {
 
@@ -241,6 +243,10 @@ void SdlWindow::Present() {
     dest.h = int(int64_t(outWidth) * viewHeight_ / viewWidth_);
   dest.x = (outWidth - dest.w) / 2;
   dest.y = (outHeight - dest.h) / 2;
+  destX_ = dest.x;
+  destY_ = dest.y;
+  destWidth_ = dest.w;
+  destHeight_ = dest.h;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
@@ -256,6 +262,35 @@ std::optional<uint16_t> SdlWindow::TakeKey() {
   uint16_t key = pressed_.front();
   pressed_.pop_front();
   return key;
+}
+
+void SdlWindow::SendKeyCode(uint16_t usage, bool released) {
+  if (!keyCodes_) return;
+  bool grey = false;
+  if (uint8_t make = MakeCodeOfUsage(usage, grey)) keyCodes_->Key(make, released, grey);
+}
+
+void SdlWindow::PointerAt(int windowX, int windowY) {
+  if (!mouse_ || !window_ || !renderer_ || destWidth_ <= 0 || destHeight_ <= 0) return;
+  int windowWidth = 0, windowHeight = 0, outWidth = 0, outHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  if (SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight) != 0 || windowWidth <= 0 ||
+      windowHeight <= 0)
+    return;
+  // Window coordinates to the renderer's pixels (they differ on high-density screens), then
+  // to the frame's.
+  const int64_t outX = int64_t(windowX) * outWidth / windowWidth - destX_;
+  const int64_t outY = int64_t(windowY) * outHeight / windowHeight - destY_;
+  const int x = int(std::clamp<int64_t>(outX * width_ / destWidth_, 0, width_ - 1));
+  const int y = int(std::clamp<int64_t>(outY * height_ / destHeight_, 0, height_ - 1));
+  mouse_->MoveTo(x, y);
+}
+
+void SdlWindow::PollEvents() {
+  if (!window_ || closedByUser_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event))
+    Handle(event);
 }
 
 void SdlWindow::Handle(const SDL_Event& event) {
@@ -279,7 +314,27 @@ void SdlWindow::Handle(const SDL_Event& event) {
         Present();
       }
       break;
+    case SDL_KEYUP:
+      SendKeyCode(uint16_t(event.key.keysym.scancode), true);
+      break;
+    case SDL_MOUSEMOTION:
+      PointerAt(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      // Left, right and middle; the wheel and further buttons are not the mouse's.
+      const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                         : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                         : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                    : -1;
+      if (button >= 0 && mouse_) {
+        PointerAt(event.button.x, event.button.y);
+        mouse_->Button(button, event.type == SDL_MOUSEBUTTONDOWN);
+      }
+      break;
+    }
     case SDL_KEYDOWN: {
+      SendKeyCode(uint16_t(event.key.keysym.scancode), false);
       KeyPress press = TranslateKeyDown(event.key.keysym);
       if (press.key) {
         Deliver(press.key);

@@ -60,6 +60,7 @@ class SdlWindow : public Presenter {
   void WaitUntil(uint64_t time) override;
   void RetraceWait() override;
   void SetKeyHelp(const std::string& text) override;
+  void PollEvents() override;
 
  private:
   SdlWindow(std::string program, int scale, KeyScript keys, FrameSource frames);
@@ -72,6 +73,11 @@ class SdlWindow : public Presenter {
   void Handle(const SDL_Event& event);
   void Deliver(uint16_t key);
   std::optional<uint16_t> TakeKey();
+  // A key's make or break code to port 60h.
+  void SendKeyCode(uint16_t usage, bool released);
+  // The pointer at a window position: to the mouse in the mode's pixels (outside the
+  // picture, at its nearest edge).
+  void PointerAt(int windowX, int windowY);
   // The window system failed: one line on standard error, then the program ends with exit
   // code 1, leaving SDL's objects alone (tearing them down may not return).
   [[noreturn]] void Fail(const std::string& message);
@@ -93,6 +99,8 @@ class SdlWindow : public Presenter {
   int viewWidth_ = 0, viewHeight_ = 0;  // the frame with square pixels
   bool closedByUser_ = false;
   uint32_t lastPresent_ = 0;
+  int destX_ = 0, destY_ = 0, destWidth_ = 0, destHeight_ = 0;  // where the frame is drawn,
+                                                                // in the renderer's pixels
   uint64_t refreshNs_ = 1000000000 / 60;  // one refresh of the screen the window is on
   uint64_t nextRetraceShow_ = 0;          // machine time from which a retrace shows a frame
   Text text_ = Text::None;

@@ -240,10 +240,12 @@ TEST(MouseDriver, NoPointingDevice) {
   EXPECT_FALSE(pc.mouse.CursorAt(x, y));
 }
 
-// One scripted event at each call, none before its retrace; positions in the mode's
-// pixels, reported doubled across in mode 13h.
+// One scripted event at each call that reports the mouse, none before its retrace; positions in the
+// mode's pixels, reported doubled across in mode 13h.
 TEST(MouseDriver, ScriptOneEventACall) {
   Pc& pc = MouseMachine(0x13, "move:100,50;down:left;move:120,60@5;up:left");
+  Call(pc, {0x0000});  // a reset and a show report nothing: they take no event
+  Call(pc, {0x0001});
   struct Step {
     uint64_t retrace;  // the clock brought there first (0: left alone)
     Registers expected;
