@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include <glyf/machine/display/cursor.h>
 #include <glyf/machine/display/frame_file.h>
 #include <glyf/machine/display/frame_rgb.h>
+#include <glyf/machine/mouse_driver.h>
 
 namespace machine {
 
@@ -155,6 +157,8 @@ std::string PngPresenter::NextFramePath() const {
 void PngPresenter::WriteFrame() {
   Frame frame = frames_();
   if (HasPicture(frame)) {
+    int x = 0, y = 0;
+    if (cursorShown_ && mouse_ && mouse_->CursorAt(x, y)) DrawCursorInto(frame, x, y, withCursor_);
     const std::string path = NextFramePath();
     std::string error;
     if (!MakeFramesFolder(folder_, error) || !WriteIndexedPng(frame, path, error)) {

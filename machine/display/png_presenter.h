@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <glyf/machine/display/frame_file.h>
 #include <glyf/machine/display/presenter.h>
@@ -49,6 +50,8 @@ class PngPresenter : public Presenter {
   void RetraceWait() override;
   // The name the next frame gets.
   std::string NextFramePath() const;
+  /// Frames show the mouse cursor while the program shows it (GLYF_CURSOR=on).
+  void SetCursorShown(bool shown) { cursorShown_ = shown; }
 
  private:
   std::string folder_;
@@ -60,6 +63,8 @@ class PngPresenter : public Presenter {
   bool framesAtRetrace_;
   bool frameSinceKey_ = false;  // a frame was written since the last key was taken
   unsigned next_ = 0;
+  bool cursorShown_ = false;
+  std::vector<uint8_t> withCursor_;  // a frame's pixels with the cursor drawn in
 };
 
 }  // namespace machine

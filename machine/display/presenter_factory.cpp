@@ -20,9 +20,12 @@ std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource f
 #else
   const std::string& display = settings.display;
   if (display == "none") return std::make_unique<ScriptedPresenter>(KeyScript(settings.keys));
-  if (display == "png")
-    return std::make_unique<PngPresenter>(settings.frames, program, KeyScript(settings.keys),
-                                          std::move(frames), settings.framesAtRetrace);
+  if (display == "png") {
+    auto png = std::make_unique<PngPresenter>(settings.frames, program, KeyScript(settings.keys),
+                                              std::move(frames), settings.framesAtRetrace);
+    png->SetCursorShown(settings.cursor);
+    return png;
+  }
   if (display != "window" && !display.empty())
     RejectSetting("GLYF_DISPLAY", display, "window, png or none");
   std::string error;
@@ -36,8 +39,10 @@ std::unique_ptr<Presenter> MakePresenter(const Settings& settings, FrameSource f
   const std::string& folder = settings.frames;
   std::fprintf(stderr, "%s: no display; writing frames to %s%s\n", program.c_str(), folder.c_str(),
                folder.back() == '/' ? "" : "/");
-  return std::make_unique<PngPresenter>(folder, program, KeyScript(settings.keys),
-                                        std::move(frames), settings.framesAtRetrace);
+  auto png = std::make_unique<PngPresenter>(folder, program, KeyScript(settings.keys),
+                                            std::move(frames), settings.framesAtRetrace);
+  png->SetCursorShown(settings.cursor);
+  return png;
 #endif
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <glyf/machine/display/cursor.h>
 #include <glyf/machine/display/frame_rgb.h>
 #include <glyf/machine/display/sdl_keys.h>
 #include <glyf/machine/keyboard_controller.h>
@@ -224,6 +225,16 @@ bool SdlWindow::ShowFrame(const Frame& frame) {
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
     FrameToXrgb(frame, static_cast<uint8_t*>(pixels), uint32_t(pitch));
+    // The cursor over the frame in the texture only; the host's own pointer is hidden
+    // while the program shows it.
+    int x = 0, y = 0;
+    const bool cursor = mouse_ && mouse_->CursorAt(x, y);
+    if (cursor)
+      ForEachCursorPixel(x, y, frame.width, frame.height, [&](int px, int py, bool white) {
+        uint8_t* p = static_cast<uint8_t*>(pixels) + size_t(py) * size_t(pitch) + size_t(px) * 4;
+        std::memset(p, white ? 0xFF : 0x00, 3);
+      });
+    SDL_ShowCursor(cursor ? SDL_DISABLE : SDL_ENABLE);
     SDL_UnlockTexture(texture_);
   }
   Present();

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include <glyf/images/picture.h>
+#include <glyf/machine/display/cursor.h>
 #include <glyf/screen/screen.h>
 #include "demo_runner.h"
 #include "support/machine_test.h"
@@ -74,6 +76,40 @@ TEST(PaintExample, DrawsTheScriptedStrokesAndSavesThePicture) {
     EXPECT_EQ(palette.colours[15][k], frame.palette[3 * 15 + k]);
     EXPECT_EQ(palette.colours[2][k], frame.palette[3 * 2 + k]);
   }
+  picture.Destroy();
+  expected.Destroy();
+}
+
+// With GLYF_CURSOR=on the frames show the arrow over the picture at the mouse, in the
+// palette's white and black; video memory, and so the saved picture, stay without it.
+TEST(PaintExample, CursorOverTheFrameOnlyWhenAskedFor) {
+  DemoRun run = Paint(kStrokes, "on");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  ASSERT_FALSE(run.frames.empty());
+  const IndexedImage& frame = run.frames.back();
+  FreshMachine();
+  Screen expected;
+  DrawExpected(expected);
+  std::vector<int> want(320 * 200);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      want[y * 320 + x] = expected.GetPixel(int16_t(x), int16_t(y));
+  int arrow = 0;
+  machine::ForEachCursorPixel(220, 120, 320, 200, [&](int x, int y, bool white) {
+    want[y * 320 + x] = white ? 15 : 0;
+    ++arrow;
+  });
+  EXPECT_GT(arrow, 50);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x)
+      ASSERT_EQ(frame.at(x, y), want[y * 320 + x]) << x << ", " << y;
+  Screen picture;
+  PicturePalette palette;
+  ASSERT_TRUE(LoadPicture(run.folder + "/paint.pcx", picture, palette));
+  for (int y = 0; y < 190; ++y)
+    for (int x = 0; x < 320; ++x)
+      ASSERT_EQ(picture.GetPixel(int16_t(x), int16_t(y)), expected.GetPixel(int16_t(x), int16_t(y)))
+          << x << ", " << y;
   picture.Destroy();
   expected.Destroy();
 }
