@@ -467,5 +467,69 @@ TEST_F(WindowTest, ADemoLowersAScaleTooLargeAndEndsOnEscape) {
   EXPECT_EQ(rest, "");
 }
 
+// The paint example in a window: xdotool moves the pointer, presses and releases the left
+// button, and the window shows the stroke (mode 13h at scale 2: two columns and 12/5 rows
+// a pixel) with the arrow over it; s saves the stroke without the arrow, Escape ends.
+TEST_F(WindowTest, PaintReceivesPointerMovesAndClicks) {
+  char folder[] = "/tmp/glyf-paint-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string run =
+      std::string("cd '") + folder + "' && exec '" + GLYF_BIN_DIR + "/example-paint'";
+  Child paint({"sh", "-c", run}, OnDisplay({"GLYF_DISPLAY=window", "GLYF_SCALE=2"}));
+  const std::string title =
+      "example-paint - 320x200 mode 13h - draw with the left button, s saves paint.pcx, Esc "
+      "ends";
+  const Window window = FindWindow(*x_, title, Clock::now() + 15s);
+  ASSERT_NE(window, 0u) << "no window titled '" << title << "'";
+  const std::string id = std::to_string(window);
+  ASSERT_TRUE(Xdotool(*x_, {"windowfocus", "--sync", id}));
+  // From mode pixel (100, 50) to (150, 75), a pause between steps for the program's polls.
+  for (const std::vector<std::string>& step :
+       std::vector<std::vector<std::string>>{{"mousemove", "--window", id, "200", "121"},
+                                             {"mousedown", "1"},
+                                             {"mousemove", "--window", id, "300", "181"},
+                                             {"mouseup", "1"}}) {
+    ASSERT_TRUE(Xdotool(*x_, step));
+    std::this_thread::sleep_for(150ms);
+  }
+  // The stroke's pixels, as the library draws the line, away from the arrow at its end.
+  std::vector<std::pair<int, int>> stroke;
+  for (int x = 100; x < 146; ++x)
+    stroke.emplace_back(x, 50 + (x - 100 + 1) / 2);
+  auto missing = [&](const Picture& p) {
+    int wrong = 0;
+    for (auto [x, y] : stroke) {
+      const size_t at = (size_t((y * 12 + 6) / 5) * p.width + size_t(x * 2)) * 3;
+      wrong += p.rgb[at] < 0xF0 || p.rgb[at + 1] < 0xF0 || p.rgb[at + 2] < 0xF0;
+    }
+    return wrong;
+  };
+  auto arrowShown = [&](const Picture& p) {  // the arrow's white inside, below its tip
+    const size_t at = (size_t((77 * 12 + 6) / 5) * p.width + size_t(151 * 2)) * 3;
+    return p.rgb[at] == 0xFF && p.rgb[at + 1] == 0xFF && p.rgb[at + 2] == 0xFF;
+  };
+  Picture shown;
+  int wrong = -1;
+  for (const Clock::time_point deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+    shown = Capture(*x_, window);
+    if (shown.width == 640 && shown.height == 480 && (wrong = missing(shown)) <= 2 &&
+        arrowShown(shown))
+      break;
+    std::this_thread::sleep_for(50ms);
+  }
+  ASSERT_EQ(shown.width, 640);
+  EXPECT_LE(wrong, 2) << "the stroke is not shown";
+  EXPECT_TRUE(arrowShown(shown)) << "no cursor at the pointer";
+  if (wrong > 2 || !arrowShown(shown)) WriteActual(shown, "window-paint");
+  ASSERT_TRUE(Xdotool(*x_, {"key", "--delay", "50", "s", "Escape"}));
+  std::string rest;
+  EXPECT_EQ(paint.Finish(Clock::now() + 15s, &rest), 0);
+  EXPECT_EQ(rest, "paint: saved paint.pcx\n");
+  const std::string saved = std::string(folder) + "/paint.pcx";
+  EXPECT_EQ(access(saved.c_str(), R_OK), 0);
+  std::remove(saved.c_str());
+  rmdir(folder);
+}
+
 }  // namespace
 }  // namespace glyf::test
