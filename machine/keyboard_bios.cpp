@@ -44,7 +44,9 @@ uint16_t KeyboardBios::WaitForKey() {
 }
 
 void KeyboardBios::Poll() {
-  if (std::optional<uint16_t> key = pc_.presenter().PollKey()) buffer_.push_back(*key);
+  // Stored as interrupt 9 stores it: a full buffer drops the key (a program polling only
+  // port 60h never empties it).
+  if (std::optional<uint16_t> key = pc_.presenter().PollKey()) Store(*key);
   pc_.clock.Advance(kPollStepNs);  // like a port read: a loop polling the keyboard ends
 }
 
