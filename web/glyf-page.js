@@ -1,6 +1,6 @@
 // The page around a glyf program built for the browser: the canvas that shows its display,
 // the console that shows what it writes, the status line, the key presses typed on the
-// canvas, the settings from the page's address and the "save frame" button. The program
+// canvas, the pointer over it and key releases, the settings from the page's address and the "save frame" button. The program
 // (machine/display/canvas_page.cpp) reaches all of it through Module.glyfPage.
 "use strict";
 
@@ -29,6 +29,9 @@
   const maxQueuedKeys = 64;
   const keys = [];  // key presses not yet taken by the program
   let keyWaiter = null;
+  // The pointer over the canvas and every key press and release, in order, not yet taken.
+  const maxQueuedInput = 256;
+  const input = [];
 
   let picture = { width: 0, height: 0, aspect: 1, scale: 0 };
   let image = null;
@@ -122,9 +125,28 @@
     return keys.shift() || null;
   }
 
+  function takeInput() {
+    return input.shift() || null;
+  }
+
+  // Resolves once a key press or other input is there to take.
   function keyPressed() {
-    if (keys.length) return Promise.resolve();
+    if (keys.length || input.length) return Promise.resolve();
     return new Promise((resolve) => { keyWaiter = resolve; });
+  }
+
+  function wakeWaiter() {
+    if (keyWaiter) {
+      const wake = keyWaiter;
+      keyWaiter = null;
+      wake();
+    }
+  }
+
+  function queueInput(event) {
+    if (input.length >= maxQueuedInput) return;
+    input.push(event);
+    wakeWaiter();
   }
 
   // The page's display refreshes: when the last came, and how far apart they come.
@@ -153,6 +175,7 @@
   canvas.addEventListener("keydown", (event) => {
     if (event.isComposing) return;
     event.preventDefault();
+    queueInput({ code: event.code, released: false });
     if (keys.length >= maxQueuedKeys) return;
     keys.push({
       code: event.code,
@@ -163,12 +186,45 @@
       numLock: event.getModifierState("NumLock"),
     });
     lastKeyTime = performance.now();
-    if (keyWaiter) {
-      const wake = keyWaiter;
-      keyWaiter = null;
-      wake();
-    }
+    wakeWaiter();
   });
+  canvas.addEventListener("keyup", (event) => {
+    if (event.isComposing) return;
+    event.preventDefault();
+    queueInput({ code: event.code, released: true });
+  });
+
+  // The pointer in the picture's pixels, scaled back from the canvas's box on the page, and
+  // the left, right and middle buttons held (bits 0, 1, 2, as the mouse driver has them).
+  // A move right after a move replaces it; the wheel is not the mouse's.
+  function pointer(event) {
+    if (!picture.width) return;
+    const box = canvas.getBoundingClientRect();
+    if (!(box.width > 0 && box.height > 0)) return;
+    const x = Math.floor((event.clientX - box.left) * canvas.width / box.width);
+    const y = Math.floor((event.clientY - box.top) * canvas.height / box.height);
+    const state = {
+      x: Math.min(Math.max(x, 0), canvas.width - 1),
+      y: Math.min(Math.max(y, 0), canvas.height - 1),
+      buttons: event.buttons & 7,
+      move: event.type === "pointermove",
+    };
+    const last = input[input.length - 1];
+    if (state.move && last && last.move && last.buttons === state.buttons) {
+      input[input.length - 1] = state;
+    } else {
+      queueInput(state);
+    }
+  }
+  canvas.addEventListener("pointermove", pointer);
+  canvas.addEventListener("pointerdown", (event) => {
+    event.preventDefault();
+    canvas.focus();
+    canvas.setPointerCapture(event.pointerId);  // a drag past the canvas's edge goes on
+    pointer(event);
+  });
+  canvas.addEventListener("pointerup", pointer);
+  canvas.addEventListener("contextmenu", (event) => event.preventDefault());
   display.addEventListener("mousedown", () => canvas.focus());
   window.addEventListener("resize", layout);
 
@@ -192,8 +248,8 @@
 
   window.Module = {
     thisProgram: program,
-    glyfPage: { program, showPicture, showNoPicture, setStatus, setKeyHelp, takeKey, keyPressed,
-                nextRefresh, nextRefreshAt, timing },
+    glyfPage: { program, showPicture, showNoPicture, setStatus, setKeyHelp, takeKey, takeInput,
+                keyPressed, nextRefresh, nextRefreshAt, timing },
     print: write,
     printErr: write,
     preRun: [() => { Object.assign(ENV, environment); }],

@@ -25,6 +25,17 @@ EM_JS(int, glyf_take_key_event, (char* code, int codeSize, char* text, int textS
   stringToUTF8(e.text, text, textSize);
   return (e.shift ? 1 : 0) | (e.ctrl ? 2 : 0) | (e.alt ? 4 : 0) | (e.numLock ? 8 : 0);
 });
+EM_JS(int, glyf_take_input_event, (int* position, char* code, int codeSize), {
+  const e = Module["glyfPage"].takeInput();
+  if (!e) return -1;
+  if (e.code === undefined) {
+    HEAP32[position >> 2] = e.x;
+    HEAP32[(position >> 2) + 1] = e.y;
+    return e.buttons & 7;
+  }
+  stringToUTF8(e.code, code, codeSize);
+  return e.released ? 0x200 : 0x100;
+});
 EM_ASYNC_JS(void, glyf_wait_for_key_event, (), { await Module["glyfPage"].keyPressed(); });
 EM_ASYNC_JS(void, glyf_wait_for_refresh, (), { await Module["glyfPage"].nextRefresh(); });
 EM_JS(double, glyf_next_refresh_at, (), { return Module["glyfPage"].nextRefreshAt(); });
@@ -66,6 +77,24 @@ bool TakeKeyEvent(KeyEvent& event) {
   event.ctrl = modifiers & 2;
   event.alt = modifiers & 4;
   event.numLock = modifiers & 8;
+  return true;
+}
+
+bool TakeInputEvent(InputEvent& event) {
+  int position[2] = {0, 0};
+  char code[32] = "";
+  const int taken = glyf_take_input_event(position, code, sizeof code);
+  if (taken < 0) return false;
+  if (taken & 0x300) {
+    event.kind = InputEvent::Kind::Key;
+    event.code = code;
+    event.released = taken & 0x200;
+  } else {
+    event.kind = InputEvent::Kind::Pointer;
+    event.x = position[0];
+    event.y = position[1];
+    event.buttons = uint8_t(taken);
+  }
   return true;
 }
 

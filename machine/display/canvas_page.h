@@ -31,7 +31,21 @@ struct KeyEvent {
 // Takes the oldest key press not yet taken; false when there is none.
 bool TakeKeyEvent(KeyEvent& event);
 
-// Gives the page its turn until a key press is there to take (the program is suspended).
+// Input from the page besides the key presses' key words, in the order it came: the
+// pointer over the canvas (in the picture's pixels, with the buttons held: bit 0 left, 1
+// right, 2 middle), and each key's press and release by its place.
+struct InputEvent {
+  enum class Kind { Pointer, Key } kind = Kind::Pointer;
+  int x = 0, y = 0;
+  uint8_t buttons = 0;
+  std::string code;
+  bool released = false;
+};
+// Takes the oldest input event not yet taken; false when there is none.
+bool TakeInputEvent(InputEvent& event);
+
+// Gives the page its turn until a key press or other input is there to take (the program is
+// suspended).
 void WaitForKeyEvent();
 // Gives the page its turn until its next display refresh.
 void WaitForRefresh();

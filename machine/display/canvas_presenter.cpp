@@ -2,6 +2,8 @@
 
 #include <glyf/machine/display/canvas_page.h>
 #include <glyf/machine/display/pc_keys.h>
+#include <glyf/machine/keyboard_controller.h>
+#include <glyf/machine/mouse_driver.h>
 
 namespace machine {
 
@@ -38,6 +40,26 @@ void CanvasPresenter::Turn() {
   Show();
   page::WaitForRefresh();
   lastTurn_ = page::Now();
+  PollEvents();
+}
+
+void CanvasPresenter::PollEvents() {
+  page::InputEvent event;
+  while (page::TakeInputEvent(event)) {
+    if (event.kind == page::InputEvent::Kind::Key) {
+      bool grey = false;
+      const uint8_t make = MakeCodeOfUsage(UsageOfCode(event.code), grey);
+      if (make && keyCodes_) keyCodes_->Key(make, event.released, grey);
+      continue;
+    }
+    if (!mouse_) continue;
+    mouse_->MoveTo(event.x, event.y);
+    for (int button = 0; button < MouseDriver::kButtons; ++button) {
+      const uint8_t bit = uint8_t(1u << button);
+      if ((event.buttons ^ buttons_) & bit) mouse_->Button(button, event.buttons & bit);
+    }
+    buttons_ = event.buttons;
+  }
 }
 
 void CanvasPresenter::TurnOncePerRefresh() {
@@ -71,6 +93,7 @@ uint16_t CanvasPresenter::WaitForKey() {
     key = TakeScriptedKey(keys_);  // nothing for a release alone
   }
   while (!key) {
+    PollEvents();
     key = TakeKey();
     if (!key) page::WaitForKeyEvent();
   }
@@ -81,6 +104,7 @@ uint16_t CanvasPresenter::WaitForKey() {
 
 std::optional<uint16_t> CanvasPresenter::PollKey() {
   TurnOncePerRefresh();
+  PollEvents();
   if (!keys_.Empty())
     if (std::optional<uint16_t> key = PollScriptedKey(keys_)) return key;
   return TakeKey();

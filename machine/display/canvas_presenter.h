@@ -1,8 +1,9 @@
 // The display on a page's canvas (the browser build): the frame through the DAC to RGBA,
 // shown at each key wait and whenever the page gets its turn. Key presses on the page
-// become BIOS key words through the keyboard table the window uses. The machine's clock is
-// real time, the page's. The key wait gives the page its turn until a key comes; a retrace
-// wait gives it when the retrace would come after the page's next display refresh; a
+// become BIOS key words through the keyboard table the window uses, and key presses and
+// releases make and break codes; the pointer over the canvas goes to the mouse driver. The
+// machine's clock is real time, the page's. The key wait gives the page its turn until a key comes;
+// a retrace wait gives it when the retrace would come after the page's next display refresh; a
 // polling program (keys, the input status, the tick count) gives it once a display refresh
 // has passed since its last turn. So the page gets a turn at least once per refresh while a
 // program runs and waits, and at most once per refresh while it polls: the tab never
@@ -38,6 +39,9 @@ class CanvasPresenter : public Presenter {
   void Polled() override;
   void ModeChanged() override;
   void SetKeyHelp(const std::string& text) override;
+  // Takes the pointer's motion and buttons to the mouse driver and key presses and releases
+  // to the keyboard controller, as make and break codes.
+  void PollEvents() override;
 
  private:
   void Show();
@@ -53,6 +57,7 @@ class CanvasPresenter : public Presenter {
   std::vector<uint8_t> rgba_;
   unsigned waits_ = 0;
   double lastTurn_ = 0;  // page milliseconds
+  uint8_t buttons_ = 0;  // the buttons the mouse driver was last told of
 };
 
 }  // namespace machine

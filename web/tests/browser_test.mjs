@@ -232,6 +232,64 @@ async function pollingCase(context, program) {
   check(!errors.length, `the page's script failed: ${errors.join("; ")}`);
 }
 
+// A drag with the left button along `path` (points in the picture's pixels, each straight
+// on from the last across or down) over the page of a paint program: the page's pointer
+// events, scaled back from the canvas's box, reach the mouse driver, so the canvas shows the
+// stroke in the colour of the palette strip's last swatch (colour 15, the one it starts
+// with) on every pixel of the path and nowhere else above the strip; Escape then ends it.
+async function strokeCase(context, program, path) {
+  const page = await context.newPage();
+  const errors = watchErrors(page);
+  await page.goto(`${program}.html`);
+  await page.waitForFunction((want) => document.getElementById("status").textContent === want,
+                             `${program} running`, { timeout: waitTimeoutMs });
+  await page.waitForFunction(() => document.getElementById("screen").width === 320,
+                             null, { timeout: waitTimeoutMs });
+  const box = await page.evaluate(() => {
+    const { left, top, width, height } = document.getElementById("screen")
+        .getBoundingClientRect();
+    return { left, top, width, height };
+  });
+  // The middle of a pixel on the page.
+  const at = ([x, y]) => [box.left + (x + 0.5) * box.width / 320,
+                          box.top + (y + 0.5) * box.height / 200];
+  const pixels = [];  // every pixel of the path
+  for (let i = 1; i < path.length; ++i) {
+    const [[x0, y0], [x1, y1]] = [path[i - 1], path[i]];
+    const steps = Math.max(Math.abs(x1 - x0), Math.abs(y1 - y0));
+    for (let s = i === 1 ? 0 : 1; s <= steps; ++s) {
+      pixels.push([x0 + Math.sign(x1 - x0) * s, y0 + Math.sign(y1 - y0) * s]);
+    }
+  }
+  await page.mouse.move(...at(path[0]));
+  await page.waitForTimeout(100);  // the program sees the pointer there before the press
+  await page.mouse.down({ button: "left" });
+  for (const point of path.slice(1)) {
+    await page.mouse.move(...at(point), { steps: 10 });
+    await page.waitForTimeout(100);  // a corner the program sees: the lines keep to the path
+  }
+  await page.mouse.up({ button: "left" });
+  await page.waitForTimeout(100);
+  const { width, rgba } = await canvasPixels(page);
+  const colour = (x, y) => Array.from(rgba.subarray((y * width + x) * 4, (y * width + x) * 4 + 3));
+  const white = colour(319, 199).join();
+  const onPath = new Set(pixels.map(([x, y]) => `${x},${y}`));
+  const missing = pixels.filter(([x, y]) => colour(x, y).join() !== white);
+  check(!missing.length, `${missing.length} of the path's ${pixels.length} pixels are not ` +
+        `colour 15 (${white}), the first at (${missing[0]})`);
+  let stray = 0;
+  for (let y = 0; y < 190; ++y) {
+    for (let x = 0; x < 320; ++x) {
+      if (!onPath.has(`${x},${y}`) && colour(x, y).join() !== "0,0,0") ++stray;
+    }
+  }
+  check(stray === 0, `${stray} pixels off the path are not black`);
+  await page.keyboard.press("Escape");
+  const text = await settledStatus(page, "");
+  check(text === `${program} ended (exit code 0)`, `after Escape: status "${text}"`);
+  check(!errors.length, `the page's script failed: ${errors.join("; ")}`);
+}
+
 // "save frame" downloads a PNG of exactly the canvas's pixels.
 async function saveCase(context) {
   const page = await context.newPage();
@@ -294,6 +352,10 @@ async function main() {
     add("mode 13h fits the page with 5:6 pixels",
         (c) => layoutCase(c, "example-hello", "", mode13, 4));
     add("mode 13h scale setting", (c) => layoutCase(c, "example-hello", "?scale=3", mode13, 3));
+  }
+  if (examples.includes("example-paint")) {
+    add("example-paint draws a stroke dragged with the left button",
+        (c) => strokeCase(c, "example-paint", [[40, 30], [250, 30], [250, 170], [60, 170]]));
   }
   add("save frame", (c) => saveCase(c));
   add("polling programs animate and leave the page responsive",
