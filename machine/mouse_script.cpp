@@ -16,7 +16,8 @@ std::optional<int> ButtonOf(const std::string& name) {
 std::optional<MouseEvent> ParseEntry(std::string entry) {
   MouseEvent event;
   if (size_t at = entry.find('@'); at != std::string::npos) {
-    std::optional<long> time = WholeNumberFromText(entry.substr(at + 1), 0, 1000000000000L);
+    std::optional<int64_t> time =
+        WholeNumberFromText(entry.substr(at + 1), 0, int64_t(1000000000000));
     if (!time) return std::nullopt;
     event.retrace = uint64_t(*time);
     entry.resize(at);
@@ -27,8 +28,8 @@ std::optional<MouseEvent> ParseEntry(std::string entry) {
   if (verb == "move") {
     const size_t comma = rest.find(',');
     if (comma == std::string::npos) return std::nullopt;
-    std::optional<long> x = WholeNumberFromText(rest.substr(0, comma), 0, kMaxMouseCoordinate);
-    std::optional<long> y = WholeNumberFromText(rest.substr(comma + 1), 0, kMaxMouseCoordinate);
+    std::optional<int64_t> x = WholeNumberFromText(rest.substr(0, comma), 0, kMaxMouseCoordinate);
+    std::optional<int64_t> y = WholeNumberFromText(rest.substr(comma + 1), 0, kMaxMouseCoordinate);
     if (!x || !y) return std::nullopt;
     event.kind = MouseEvent::Kind::Move;
     event.x = int(*x);

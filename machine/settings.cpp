@@ -34,9 +34,9 @@ std::optional<uint32_t> MemoryMiBFromText(const std::string& text) {
   return value;
 }
 
-std::optional<long> WholeNumberFromText(const std::string& text, long low, long high) {
+std::optional<int64_t> WholeNumberFromText(const std::string& text, int64_t low, int64_t high) {
   if (text.empty() || text.size() > 18) return std::nullopt;
-  long value = 0;
+  int64_t value = 0;  // 18 digits at most: no overflow, also where long has 32 bits
   for (char c : text) {
     if (c < '0' || c > '9') return std::nullopt;
     value = value * 10 + (c - '0');
@@ -65,7 +65,7 @@ Settings SettingsFromEnvironment() {
   s.card = Env("GLYF_CARD", s.card);
   if (!FindCardProfile(s.card)) RejectSetting("GLYF_CARD", s.card, CardProfileNames());
   if (const std::string scale = Env("GLYF_SCALE", ""); !scale.empty()) {
-    std::optional<long> factor = WholeNumberFromText(scale, 1, kMaxScale);
+    std::optional<int64_t> factor = WholeNumberFromText(scale, 1, kMaxScale);
     if (!factor) RejectSetting("GLYF_SCALE", scale, "a whole number from 1 to 1000000");
     s.scale = int(*factor);
   }

@@ -21,7 +21,7 @@ constexpr int kMaxScale = 1000000;
 
 /// A whole number from low to high written in decimal digits only (no sign, space or
 /// suffix); nothing for any other text. Every numeric setting is read this way.
-std::optional<long> WholeNumberFromText(const std::string& text, long low, long high);
+std::optional<int64_t> WholeNumberFromText(const std::string& text, int64_t low, int64_t high);
 
 /// Ends the program for a setting whose value is not allowed: one line on standard error,
 /// "NAME: bad value 'VALUE' (ALLOWED)", and exit code 2.

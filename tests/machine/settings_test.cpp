@@ -116,7 +116,7 @@ TEST(SettingsTest, AllowedValuesAndUnsetSettings) {
 TEST(SettingsTest, WholeNumbersAreDigitsOnlyWithinTheirRange) {
   struct Case {
     const char* text;
-    std::optional<long> want;
+    std::optional<int64_t> want;
   } cases[] = {
       {"1", 1},
       {"007", 7},

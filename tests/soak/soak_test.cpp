@@ -68,13 +68,14 @@ std::string Contents(const fs::path& path) {
 }
 
 // Starts a program in folder with the settings as its environment (nothing else), its
-// output to files.
+// output to files in logs (never the shared run folder, which other tests copy from).
 Child Start(const std::string& program, const fs::path& folder,
-            const std::map<std::string, std::string>& settings, const std::string& label) {
+            const std::map<std::string, std::string>& settings, const std::string& label,
+            const fs::path& logs) {
   Child c;
   c.label = label;
-  c.out = folder / (label + ".out");
-  c.err = folder / (label + ".err");
+  c.out = logs / (label + ".out");
+  c.err = logs / (label + ".err");
   std::vector<std::string> env;
   for (const auto& [name, value] : settings)
     env.push_back(name + "=" + value);
@@ -164,7 +165,7 @@ TEST(Soak, EveryDemoOnEveryCardWithRandomKeys) {
                                                            {"GLYF_FRAMES", folder.string()},
                                                            {"GLYF_CARD", r.card},
                                                            {"GLYF_KEYS", r.keys}};
-      started.emplace_back(&r, Start(r.program, GLYF_RUN_DIR, settings, r.label));
+      started.emplace_back(&r, Start(r.program, GLYF_RUN_DIR, settings, r.label, frames.path()));
     }
     for (auto& [r, child] : started) {
       SCOPED_TRACE(r->program + " on " + r->card + " with GLYF_KEYS=" + r->keys);
@@ -219,7 +220,7 @@ TEST(Soak, ScrollersStayFlatOverAHundredThousandLines) {
       WriteText(folder / text, l.lines);
       started.emplace_back(
           program,
-          Start(program, folder, {{"GLYF_DISPLAY", "none"}, {"GLYF_KEYS", l.keys}}, "run"));
+          Start(program, folder, {{"GLYF_DISPLAY", "none"}, {"GLYF_KEYS", l.keys}}, "run", folder));
     }
     for (auto& [program, child] : started) {
       SCOPED_TRACE(program + " over " + std::to_string(l.lines) + " lines");
