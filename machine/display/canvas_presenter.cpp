@@ -1,6 +1,7 @@
 #include <glyf/machine/display/canvas_presenter.h>
 
 #include <glyf/machine/display/canvas_page.h>
+#include <glyf/machine/display/cursor.h>
 #include <glyf/machine/display/pc_keys.h>
 #include <glyf/machine/keyboard_controller.h>
 #include <glyf/machine/mouse_driver.h>
@@ -33,6 +34,13 @@ void CanvasPresenter::Show() {
   }
   rgba_.resize(size_t(frame.width) * frame.height * 4);
   FrameToRgba(frame, palette_, rgba_.data());
+  // The mouse cursor over the picture on the canvas only, while the program shows it.
+  int x = 0, y = 0;
+  if (mouse_ && mouse_->CursorAt(x, y))
+    ForEachCursorPixel(x, y, frame.width, frame.height, [&](int px, int py, bool white) {
+      uint8_t* p = rgba_.data() + (size_t(py) * frame.width + size_t(px)) * 4;
+      p[0] = p[1] = p[2] = white ? 0xFF : 0x00;
+    });
   page::ShowPicture(rgba_.data(), frame.width, frame.height, frame.pixelAspect, scale_);
 }
 

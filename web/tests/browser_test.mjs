@@ -236,7 +236,8 @@ async function pollingCase(context, program) {
 // on from the last across or down) over the page of a paint program: the page's pointer
 // events, scaled back from the canvas's box, reach the mouse driver, so the canvas shows the
 // stroke in the colour of the palette strip's last swatch (colour 15, the one it starts
-// with) on every pixel of the path and nowhere else above the strip; Escape then ends it.
+// with) on every pixel of the path and nowhere else above the strip, but for the cursor
+// the program shows where the pointer rests; Escape then ends it.
 async function strokeCase(context, program, path) {
   const page = await context.newPage();
   const errors = watchErrors(page);
@@ -264,11 +265,16 @@ async function strokeCase(context, program, path) {
   await page.mouse.move(...at(path[0]));
   await page.waitForTimeout(100);  // the program sees the pointer there before the press
   await page.mouse.down({ button: "left" });
+  await page.waitForTimeout(100);  // the program sees the press where the stroke starts
   for (const point of path.slice(1)) {
     await page.mouse.move(...at(point), { steps: 10 });
     await page.waitForTimeout(100);  // a corner the program sees: the lines keep to the path
   }
   await page.mouse.up({ button: "left" });
+  // The pointer moved off the stroke: the program shows its cursor there, drawn over the
+  // picture (white inside a black outline).
+  const [cursorX, cursorY] = [290, 90];
+  await page.mouse.move(...at([cursorX, cursorY]), { steps: 10 });
   await page.waitForTimeout(100);
   const { width, rgba } = await canvasPixels(page);
   const colour = (x, y) => Array.from(rgba.subarray((y * width + x) * 4, (y * width + x) * 4 + 3));
@@ -277,10 +283,16 @@ async function strokeCase(context, program, path) {
   const missing = pixels.filter(([x, y]) => colour(x, y).join() !== white);
   check(!missing.length, `${missing.length} of the path's ${pixels.length} pixels are not ` +
         `colour 15 (${white}), the first at (${missing[0]})`);
+  check(colour(cursorX + 1, cursorY + 2).join() === "255,255,255",
+        `no cursor at (${cursorX}, ${cursorY}): ${colour(cursorX + 1, cursorY + 2)}`);
+  const underCursor = (x, y) => x >= cursorX && x < cursorX + 11 && y >= cursorY &&
+                                y < cursorY + 16;
   let stray = 0;
   for (let y = 0; y < 190; ++y) {
     for (let x = 0; x < 320; ++x) {
-      if (!onPath.has(`${x},${y}`) && colour(x, y).join() !== "0,0,0") ++stray;
+      if (!onPath.has(`${x},${y}`) && !underCursor(x, y) && colour(x, y).join() !== "0,0,0") {
+        ++stray;
+      }
     }
   }
   check(stray === 0, `${stray} pixels off the path are not black`);
