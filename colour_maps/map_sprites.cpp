@@ -3,6 +3,7 @@
 #include <glyf/colour_maps/engine/map_access.h>
 #include <glyf/colour_maps/engine/map_kernels.h>
 #include <glyf/colour_maps/map_drawing.h>
+#include <glyf/screen/engine/sprite_walk.h>
 #include <glyf/screen/sprite.h>
 #include <glyf/screen/transfer_plans.h>
 
@@ -12,9 +13,7 @@ namespace {
 
 // Calls draw(access, x, y, pixels, n) for every visible part of a sprite's runs, row by
 // row, or draw.Direct(to, under, pixels, n) when one pointer reaches the row's visible
-// part. The rows are walked as SpriteRowRuns walks them (screen/sprite.h), with one bounds
-// check per run header and one per run's pixels: a row or run that passes the end of the
-// sprite's bytes ends the drawing there.
+// part; the runs are those of PutSprite's walk.
 template <class Draw>
 void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& draw) {
   if (sprite.IsNull()) return;
@@ -22,47 +21,24 @@ void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& 
   SpriteRows plan;
   if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
   const SpriteColumns visible(x, s.maxX);
-  const int32_t from0 = visible.from, to0 = visible.to;
-  const uint32_t visibleCount = uint32_t(to0 - from0 + 1);
-  const uint8_t* const data = bytes.data();
-  const uint32_t size = bytes.size();
+  const int32_t from0 = visible.from;
+  const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
   WithMapAccess(s, [&](auto& a) {
     a.Open(uint16_t(y + plan.first), uint16_t(y + plan.last - 1));
-    uint32_t at = plan.at;
-    for (int32_t row = plan.first; row < plan.last; ++row) {
-      if (at >= size) break;
-      uint32_t runs = data[at++];
-      const uint16_t surfaceRow = uint16_t(y + row);
-      const uint16_t left = uint16_t(x + from0);
-      uint8_t* to = nullptr;
-      const uint8_t* under = nullptr;
-      const bool whole = runs && a.Row(left, surfaceRow, visibleCount, to, under);
-      int32_t column = 0;
-      for (; runs > 0; --runs) {
-        if (size - at < kRunHeaderSize) return a.Finish();
-        const uint8_t* head = data + at;
-        const uint32_t length = LoadU16(head + 2);
-        if (size - at - kRunHeaderSize < length) return a.Finish();
-        column += LoadU16(head);
-        at += kRunHeaderSize + length;
-        int32_t first = column, last = column + int32_t(length) - 1;
-        const uint8_t* pixels = head + kRunHeaderSize;
-        column += int32_t(length);
-        if (first < from0 || last > to0) {
-          if (last < from0 || first > to0) continue;
-          if (first < from0) {
-            pixels += from0 - first;
-            first = from0;
-          }
-          if (last > to0) last = to0;
-        }
-        const uint32_t n = uint32_t(last - first + 1);
-        if (whole)
-          draw.Direct(to + (first - from0), under + (first - from0), pixels, n);
-        else
-          draw(a, uint16_t(x + first), surfaceRow, pixels, n);
-      }
-    }
+    uint8_t* to = nullptr;
+    const uint8_t* under = nullptr;
+    bool whole = false;
+    WalkVisibleSpriteRuns(
+        bytes, plan, visible,
+        [&](int32_t row) {
+          whole = a.Row(uint16_t(x + from0), uint16_t(y + row), visibleCount, to, under);
+        },
+        [&](int32_t row, int32_t column, const uint8_t* pixels, uint32_t n) {
+          if (whole)
+            draw.Direct(to + (column - from0), under + (column - from0), pixels, n);
+          else
+            draw(a, uint16_t(x + column), uint16_t(y + row), pixels, n);
+        });
     a.Finish();
   });
 }

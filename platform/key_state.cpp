@@ -1,6 +1,6 @@
 #include <glyf/platform/key_state.h>
 
-#include <glyf/platform/dpmi.h>
+#include <glyf/platform/bios_data.h>
 #include <glyf/platform/runtime.h>
 
 namespace glyf {
@@ -12,7 +12,6 @@ constexpr uint16_t kStatusPort = 0x64;
 constexpr uint8_t kOutputFull = 0x01;
 constexpr uint8_t kBreak = 0x80;
 constexpr uint8_t kGreyPrefix = 0xE0;
-constexpr uint16_t kBiosDataSegment = 0x0040;
 constexpr uint32_t kShiftFlagsOffset = 0x17;
 // More codes than this in one drain are left for the next call, so a stuck controller
 // cannot hold the program.
@@ -42,9 +41,8 @@ void ClearKeysHeld() {
 }
 
 uint16_t ShiftFlags() {
-  const uint16_t selector = SegmentToSelector(kBiosDataSegment);
-  if (selector == 0) return 0;
-  const uint8_t* flags = ReadBytes(selector, kShiftFlagsOffset, 2);
+  const uint8_t* flags = BiosDataBytes(kShiftFlagsOffset, 2);
+  if (!flags) return 0;
   return uint16_t(flags[0] | flags[1] << 8);
 }
 

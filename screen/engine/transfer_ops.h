@@ -8,6 +8,7 @@
 
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/engine/sprite_walk.h>
 #include <glyf/screen/fill_bytes.h>
 #include <glyf/screen/sprite.h>
 #include <glyf/screen/stretch_columns.h>
@@ -62,52 +63,29 @@ void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBy
   SpriteRows plan;
   if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
   const SpriteColumns visible(x, s.maxX);
-  const int32_t first = plan.first, last = plan.last;
-  const uint16_t top = uint16_t(y + first), bottom = uint16_t(y + last - 1);
+  const uint16_t top = uint16_t(y + plan.first), bottom = uint16_t(y + plan.last - 1);
   w.Open(RowOffset(s, 0, top), RowOffset(s, s.maxX, bottom));
   // The visible columns of every row, max(x, 0) to maxX, counted from the sprite's column 0.
-  const int32_t from0 = visible.from, to0 = visible.to;
-  const uint32_t visibleCount = uint32_t(to0 - from0 + 1);
+  const int32_t from0 = visible.from;
+  const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
   const uint32_t pitch = s.width;
-  uint32_t line = s.rows[top];  // surface column 0 of the row
-  // The rows are walked here as SpriteRowRuns walks them (screen/sprite.h), with one bounds
-  // check per run header and one per run's pixels: a row or run that passes the end of the
-  // sprite's bytes ends the drawing there.
-  const uint8_t* const data = bytes.data();
-  const uint32_t size = bytes.size();
-  uint32_t at = plan.at;
-  for (int32_t row = first; row < last; ++row, line += pitch) {
-    if (at >= size) break;
-    uint32_t runs = data[at++];
-    const uint32_t start = line + uint32_t(x + from0);
-    // The row's visible part through one pointer when the access gives one (a bank end
-    // may cross it); otherwise each run goes through the access.
-    uint8_t* const p = runs ? w.Span(start, visibleCount) : nullptr;
-    int32_t column = 0;
-    for (; runs > 0; --runs) {
-      if (size - at < kRunHeaderSize) return w.Finish();
-      const uint8_t* head = data + at;
-      const uint32_t length = LoadU16(head + 2);
-      if (size - at - kRunHeaderSize < length) return w.Finish();
-      column += LoadU16(head);
-      at += kRunHeaderSize + length;
-      int32_t a = column, b = column + int32_t(length) - 1;
-      const uint8_t* pixels = head + kRunHeaderSize;
-      column += int32_t(length);
-      if (a < from0 || b > to0) {
-        if (b < from0 || a > to0) continue;
-        if (a < from0) {
-          pixels += from0 - a;
-          a = from0;
-        }
-        if (b > to0) b = to0;
-      }
-      if (p)
-        CopyRun(p + (a - from0), pixels, uint32_t(b - a + 1));
-      else
-        w.CopyShort(start + uint32_t(a - from0), pixels, uint32_t(b - a + 1));
-    }
-  }
+  const uint32_t line0 = s.rows[top];  // surface column 0 of the first row
+  uint32_t start = 0;
+  uint8_t* p = nullptr;
+  WalkVisibleSpriteRuns(
+      bytes, plan, visible,
+      [&](int32_t row) {
+        start = line0 + uint32_t(row - plan.first) * pitch + uint32_t(x + from0);
+        // The row's visible part through one pointer when the access gives one (a bank end
+        // may cross it); otherwise each run goes through the access.
+        p = w.Span(start, visibleCount);
+      },
+      [&](int32_t, int32_t column, const uint8_t* pixels, uint32_t n) {
+        if (p)
+          CopyRun(p + (column - from0), pixels, n);
+        else
+          w.CopyShort(start + uint32_t(column - from0), pixels, n);
+      });
   w.Finish();
 }
 

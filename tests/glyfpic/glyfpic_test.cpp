@@ -74,9 +74,9 @@ TEST_P(GlyfpicConvert, PillowReadsTheConvertedPictureAsItsSource) {
   const Source& s = GetParam();
   PictureFolder folder;
   std::string output;
-  const std::string spec = std::string("src:") + s.format + ":" + std::to_string(s.width) + ":" +
+  const std::string recipe = std::string("src:") + s.format + ":" + std::to_string(s.width) + ":" +
                            std::to_string(s.height) + ":" + std::to_string(s.colours) + ":42";
-  ASSERT_TRUE(RunPillow({"make", folder.Path(""), spec}, output)) << output;
+  ASSERT_TRUE(RunPillow({"make", folder.Path(""), recipe}, output)) << output;
   PictureDump source;
   ASSERT_TRUE(ReadDump(folder.Path("src.dump"), source));
   const std::string in = folder.Path(std::string("src.") + s.format);

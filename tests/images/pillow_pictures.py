@@ -1,7 +1,7 @@
 """Pictures made and read by Pillow, an implementation independent of glyf, for the picture
 tests. Run with Debian's python3 (it has PIL):
 
-  pillow_pictures.py make FOLDER SPEC...   makes each picture SPEC = NAME:FORMAT:W:H:COLOURS:SEED
+  pillow_pictures.py make FOLDER RECIPE...   makes each picture RECIPE = NAME:FORMAT:W:H:COLOURS:SEED
                                            (FORMAT pcx, bmp or png; COLOURS entries in the
                                            palette, every index below it used at random),
                                            and a NAME.dump of what Pillow reads back from it
@@ -45,8 +45,8 @@ def write_dump(image, out):
         f.write(pixels)
 
 
-def make(folder, spec):
-    name, fmt, w, h, colours, seed = spec.split(":")
+def make(folder, recipe):
+    name, fmt, w, h, colours, seed = recipe.split(":")
     w, h, colours, rng = int(w), int(h), int(colours), random.Random(int(seed))
     image = Image.new("P", (w, h))
     image.putpalette([rng.randrange(256) for _ in range(3 * colours)])
@@ -61,8 +61,8 @@ def make(folder, spec):
 def main():
     command = sys.argv[1]
     if command == "make":
-        for spec in sys.argv[3:]:
-            make(sys.argv[2], spec)
+        for recipe in sys.argv[3:]:
+            make(sys.argv[2], recipe)
     elif command == "dump":
         for path in sys.argv[2:]:
             with Image.open(path) as image:

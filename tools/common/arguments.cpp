@@ -1,15 +1,15 @@
-#include "tools/glyffont/arguments.h"
+#include "tools/common/arguments.h"
 
 #include <charconv>
 
-namespace glyffont {
+namespace glyftool {
 
-bool ParseNumber(const std::string& text, long low, long high, long& out) {
+bool ParseNumber(const std::string& text, long low, long high, long& out, bool hex) {
   long v = 0;
   const char* end = text.data() + text.size();
   int base = 10;
   const char* begin = text.data();
-  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+  if (hex && text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
     base = 16;
     begin += 2;
   }
@@ -23,7 +23,7 @@ bool Arguments::Parse(int argc, char** argv, int first, const std::vector<Option
                       std::string& error) {
   for (int i = first; i < argc; ++i) {
     std::string a = argv[i];
-    if (a.size() < 2 || a[0] != '-' || a == "--") {
+    if (a.size() < 2 || a[0] != '-' || (dashDashIsWord_ && a == "--")) {
       positional_.push_back(a);
       continue;
     }
@@ -38,7 +38,7 @@ bool Arguments::Parse(int argc, char** argv, int first, const std::vector<Option
       if (name == rule.name) option = &rule;
     }
     if (!option) {
-      error = "unknown option " + a + " (see glyffont --help)";
+      error = "unknown option " + a + " (see " + program_ + " --help)";
       return false;
     }
     if (!option->takesValue) {
@@ -76,7 +76,7 @@ bool Arguments::Number(const std::string& name, long low, long high, long& out,
                        std::string& error) const {
   std::optional<std::string> v = Value(name);
   if (!v) return true;
-  if (!ParseNumber(*v, low, high, out)) {
+  if (!ParseNumber(*v, low, high, out, hex_)) {
     error = "--" + name + " needs a whole number from " + std::to_string(low) + " to " +
             std::to_string(high) + ", not '" + *v + "'";
     return false;
@@ -84,4 +84,4 @@ bool Arguments::Number(const std::string& name, long low, long high, long& out,
   return true;
 }
 
-}  // namespace glyffont
+}  // namespace glyftool
