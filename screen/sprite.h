@@ -147,11 +147,30 @@ class SpriteRowRuns {
 };
 
 /// Copies a run of n bytes; runs of sprites and glyphs are short, so up to 64 bytes are moved
-/// with a few overlapping word moves instead of a call.
+/// with a few overlapping moves instead of a call, the shortest classes tested first.
 inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
-  if (n > 64) {
-    std::memcpy(to, from, n);
-  } else if (n >= 16) {
+  if (n < 8) {
+    if (n >= 4) {
+      uint32_t a, b;
+      std::memcpy(&a, from, 4);
+      std::memcpy(&b, from + n - 4, 4);
+      std::memcpy(to, &a, 4);
+      std::memcpy(to + n - 4, &b, 4);
+    } else if (n > 0) {
+      // 1 to 3 bytes: the first, the middle and the last (some of them the same byte).
+      const size_t middle = n >> 1;
+      const uint8_t a = from[0], b = from[middle], c = from[n - 1];
+      to[0] = a;
+      to[middle] = b;
+      to[n - 1] = c;
+    }
+  } else if (n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else if (n <= 64) {
     uint64_t a[2], b[2];
     std::memcpy(a, from, 16);
     std::memcpy(b, from + n - 16, 16);
@@ -164,21 +183,8 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
     }
     std::memcpy(to, a, 16);
     std::memcpy(to + n - 16, b, 16);
-  } else if (n >= 8) {
-    uint64_t a, b;
-    std::memcpy(&a, from, 8);
-    std::memcpy(&b, from + n - 8, 8);
-    std::memcpy(to, &a, 8);
-    std::memcpy(to + n - 8, &b, 8);
-  } else if (n >= 4) {
-    uint32_t a, b;
-    std::memcpy(&a, from, 4);
-    std::memcpy(&b, from + n - 4, 4);
-    std::memcpy(to, &a, 4);
-    std::memcpy(to + n - 4, &b, 4);
   } else {
-    for (size_t i = 0; i < n; ++i)
-      to[i] = from[i];
+    std::memcpy(to, from, n);
   }
 }
 

@@ -2,6 +2,7 @@
 // drawn through a colour map share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <glyf/screen/sprite.h>
@@ -9,44 +10,76 @@
 
 namespace glyf {
 
+namespace sprite_walk {
+
+// The clipping of a run that crosses the visible columns' edge or lies beyond it: its
+// first visible column and pixel count, false when none of it is visible.
+inline bool ClipRun(ptrdiff_t from0, ptrdiff_t to0, ptrdiff_t& first, const uint8_t*& pixels,
+                    uint32_t& n) {
+  ptrdiff_t last = first + ptrdiff_t(n) - 1;
+  if (last < from0 || first > to0) return false;
+  if (first < from0) {
+    pixels += from0 - first;
+    first = from0;
+  }
+  if (last > to0) last = to0;
+  n = uint32_t(last - first + 1);
+  return true;
+}
+
+// The walk over the bytes q..end: kLeftClip when sprite columns left of from0 are cut off.
+// A run wholly inside from0..to0 costs two bounds checks of the sprite's bytes and one
+// comparison of its end (two with kLeftClip); only runs that cross an edge are clipped.
+// Bounds are compared as addresses, so no pointer past end is ever formed.
+template <bool kLeftClip, class Row, class Run>
+inline void Walk(const uint8_t* q, const uint8_t* const end, int32_t r, const int32_t last,
+                 const ptrdiff_t from0, const ptrdiff_t to0, Row& row, Run& run) {
+  // The address after the sprite's bytes and the last one a run header may start at (an
+  // address after real bytes is never below 4, so that does not wrap).
+  const uintptr_t endAt = uintptr_t(end), lastHeaderAt = endAt - kRunHeaderSize;
+  const ptrdiff_t limit = to0 + 1;  // the column after the last visible one
+  do {                              // the plan holds at least one row
+    if (q == end) return;
+    uint32_t runs = *q++;
+    if (runs == 0) continue;
+    row(r);
+    ptrdiff_t column = 0;
+    do {
+      if (uintptr_t(q) > lastHeaderAt) return;
+      const uint32_t skip = LoadU16(q), length = LoadU16(q + 2);
+      if (uintptr_t(q) + kRunHeaderSize + length > endAt) return;
+      const uint8_t* pixels = q + kRunHeaderSize;
+      q = pixels + length;
+      ptrdiff_t first = column + ptrdiff_t(skip);
+      column = first + ptrdiff_t(length);
+      uint32_t n = length;
+      if (column > limit || (kLeftClip && first < from0)) [[unlikely]] {
+        if (!ClipRun(from0, to0, first, pixels, n)) continue;
+      }
+      run(r, first, pixels, n);
+    } while (--runs);
+  } while (++r != last);
+}
+
+}  // namespace sprite_walk
+
 // Walks the rows plan.first..plan.last - 1 as SpriteRowRuns reads them, with one bounds
 // check per run header and one per run's pixels: a row or run that passes the end of the
 // sprite's bytes ends the walk there. For each row that has runs, row(r) comes first; then
-// run(r, column, pixels, n) for each run's part inside visible.from..visible.to (columns
-// counted from the sprite's column 0).
+// run(r, column, pixels, n) for each run's part inside visible.from..visible.to (column a
+// ptrdiff_t, counted from the sprite's column 0).
 template <class Row, class Run>
 void WalkVisibleSpriteRuns(const SpriteBytes& bytes, const SpriteRows& plan,
                            const SpriteColumns& visible, Row&& row, Run&& run) {
-  const int32_t from0 = visible.from, to0 = visible.to;
-  const uint8_t* const data = bytes.data();
   const uint32_t size = bytes.size();
-  uint32_t at = plan.at;
-  for (int32_t r = plan.first; r < plan.last; ++r) {
-    if (at >= size) return;
-    uint32_t runs = data[at++];
-    if (runs) row(r);
-    int32_t column = 0;
-    for (; runs > 0; --runs) {
-      if (size - at < kRunHeaderSize) return;
-      const uint8_t* head = data + at;
-      const uint32_t length = LoadU16(head + 2);
-      if (size - at - kRunHeaderSize < length) return;
-      column += LoadU16(head);
-      at += kRunHeaderSize + length;
-      int32_t first = column, last = column + int32_t(length) - 1;
-      const uint8_t* pixels = head + kRunHeaderSize;
-      column += int32_t(length);
-      if (first < from0 || last > to0) {
-        if (last < from0 || first > to0) continue;
-        if (first < from0) {
-          pixels += from0 - first;
-          first = from0;
-        }
-        if (last > to0) last = to0;
-      }
-      run(r, first, pixels, uint32_t(last - first + 1));
-    }
-  }
+  if (plan.at >= size || plan.first >= plan.last) return;
+  const uint8_t* const data = bytes.data();
+  if (visible.from > 0)
+    sprite_walk::Walk<true>(data + plan.at, data + size, plan.first, plan.last, visible.from,
+                            visible.to, row, run);
+  else
+    sprite_walk::Walk<false>(data + plan.at, data + size, plan.first, plan.last, 0, visible.to, row,
+                             run);
 }
 
 }  // namespace glyf

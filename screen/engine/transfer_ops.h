@@ -70,22 +70,36 @@ void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBy
   const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
   const uint32_t pitch = s.width;
   const uint32_t line0 = s.rows[top];  // surface column 0 of the first row
-  uint32_t start = 0;
-  uint8_t* p = nullptr;
-  WalkVisibleSpriteRuns(
-      bytes, plan, visible,
-      [&](int32_t row) {
-        start = line0 + uint32_t(row - plan.first) * pitch + uint32_t(x + from0);
-        // The row's visible part through one pointer when the access gives one (a bank end
-        // may cross it); otherwise each run goes through the access.
-        p = w.Span(start, visibleCount);
-      },
-      [&](int32_t, int32_t column, const uint8_t* pixels, uint32_t n) {
-        if (p)
+  const int32_t firstRow = plan.first;
+  if constexpr (!W::kBanked) {
+    // Host memory: the visible part of sprite row r starts pitch bytes per row after that
+    // of the first row drawn.
+    uint8_t* const origin = w.Span(line0 + uint32_t(x + from0), visibleCount);
+    uint8_t* p = origin;
+    WalkVisibleSpriteRuns(
+        bytes, plan, visible,
+        [&](int32_t row) { p = origin + size_t(uint32_t(row - firstRow)) * pitch; },
+        [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
           CopyRun(p + (column - from0), pixels, n);
-        else
-          w.CopyShort(start + uint32_t(column - from0), pixels, n);
-      });
+        });
+  } else {
+    uint32_t start = 0;
+    uint8_t* p = nullptr;
+    WalkVisibleSpriteRuns(
+        bytes, plan, visible,
+        [&](int32_t row) {
+          start = line0 + uint32_t(row - firstRow) * pitch + uint32_t(x + from0);
+          // The row's visible part through one pointer when it lies in one bank; otherwise
+          // each run goes through the access, split at the bank end.
+          p = w.Span(start, visibleCount);
+        },
+        [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
+          if (p)
+            CopyRun(p + (column - from0), pixels, n);
+          else
+            w.CopyShort(start + uint32_t(column - from0), pixels, n);
+        });
+  }
   w.Finish();
 }
 
