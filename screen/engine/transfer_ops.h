@@ -72,16 +72,15 @@ void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBy
   const uint32_t line0 = s.rows[top];  // surface column 0 of the first row
   const int32_t firstRow = plan.first;
   if constexpr (!W::kBanked) {
-    // Host memory: the visible part of sprite row r starts pitch bytes per row after that
-    // of the first row drawn.
-    uint8_t* const origin = w.Span(line0 + uint32_t(x + from0), visibleCount);
-    uint8_t* p = origin;
+    // Host memory: one pointer to the visible part of the row walked, a pitch further for
+    // each row.
+    uint8_t* p = w.Span(line0 + uint32_t(x + from0), visibleCount);
     WalkVisibleSpriteRuns(
-        bytes, plan, visible,
-        [&](int32_t row) { p = origin + size_t(uint32_t(row - firstRow)) * pitch; },
+        bytes, plan, visible, [](int32_t) {},
         [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
           CopyRun(p + (column - from0), pixels, n);
-        });
+        },
+        [&] { p += pitch; });
   } else {
     uint32_t start = 0;
     uint8_t* p = nullptr;
