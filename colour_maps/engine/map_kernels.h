@@ -1,45 +1,44 @@
 // The inner loops of drawing through a map: a run's pixels looked up in one map row or in
-// the whole map, four at a time where the run allows. The result is always that of a
-// byte-by-byte loop; to and under may be the same bytes (a pixel changed in place), since
-// each group of pixels is read before it is written.
+// the whole map. The result is always that of a byte-by-byte loop; to and under may be the
+// same bytes (a pixel changed in place), since each group of pixels is read before it is
+// written.
+//
+// A lookup in one 256-entry table (a map row, a remap table) runs 64 pixels at a time on
+// x86-64 processors with AVX-512 VBMI: the table sits in four 64-byte registers and two
+// byte permutes and a blend on the top bit of each index give 64 lookups. Which loop runs
+// is decided once, at start-up; every other build and processor uses the byte loop.
 #pragma once
 
 #include <cstdint>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#define GLYF_MAP_WIDE_LOOKUPS 1
+#else
+#define GLYF_MAP_WIDE_LOOKUPS 0
+#endif
+
 namespace glyf {
 
-/// to[i] = row[under[i]]: one colour drawn through its map row over n pixels.
-inline void LookUpUnder(uint8_t* to, const uint8_t* under, const uint8_t* row, uint32_t n) {
-  uint32_t i = 0;
-  // Four lookups before four stores: a store never waits for the next load (to and under
-  // may be the same bytes).
-  for (; i + 4 <= n; i += 4) {
-    const uint8_t a = row[under[i]], b = row[under[i + 1]];
-    const uint8_t c = row[under[i + 2]], d = row[under[i + 3]];
-    to[i] = a, to[i + 1] = b, to[i + 2] = c, to[i + 3] = d;
-  }
-  for (; i < n; ++i)
-    to[i] = row[under[i]];
-}
+#if GLYF_MAP_WIDE_LOOKUPS
+// True when the processor (and the system, which must save its registers) runs AVX-512 VBMI.
+extern const bool kWideLookUps;
+// to[i] = table[from[i]] for i < n, 64 pixels a step; only when kWideLookUps.
+void LookUpWide(uint8_t* to, const uint8_t* from, const uint8_t* table, uint32_t n);
+#else
+constexpr bool kWideLookUps = false;
+inline void LookUpWide(uint8_t*, const uint8_t*, const uint8_t*, uint32_t) {}
+#endif
 
-/// to[i] = map[from[i]][under[i]]: n drawn pixels blended through the map with those under.
-inline void LookUpPairs(uint8_t* to, const uint8_t* under, const uint8_t* from, const uint8_t* map,
-                        uint32_t n) {
-  uint32_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const uint8_t a = map[uint32_t(from[i]) << 8 | under[i]];
-    const uint8_t b = map[uint32_t(from[i + 1]) << 8 | under[i + 1]];
-    const uint8_t c = map[uint32_t(from[i + 2]) << 8 | under[i + 2]];
-    const uint8_t d = map[uint32_t(from[i + 3]) << 8 | under[i + 3]];
-    to[i] = a, to[i + 1] = b, to[i + 2] = c, to[i + 3] = d;
-  }
-  for (; i < n; ++i)
-    to[i] = map[uint32_t(from[i]) << 8 | under[i]];
-}
+// Runs shorter than this stay in the byte loop: the wide loop's table loads and call cost
+// more than they save.
+constexpr uint32_t kWideLookUpMin = 16;
 
 /// to[i] = table[from[i]]: n pixels recoloured through a 256-entry table.
 inline void LookUp(uint8_t* to, const uint8_t* from, const uint8_t* table, uint32_t n) {
+  if (kWideLookUps && n >= kWideLookUpMin) return LookUpWide(to, from, table, n);
   uint32_t i = 0;
+  // Four lookups before four stores: a store never waits for the next load (to and from
+  // may be the same bytes).
   for (; i + 4 <= n; i += 4) {
     const uint8_t a = table[from[i]], b = table[from[i + 1]];
     const uint8_t c = table[from[i + 2]], d = table[from[i + 3]];
@@ -47,6 +46,21 @@ inline void LookUp(uint8_t* to, const uint8_t* from, const uint8_t* table, uint3
   }
   for (; i < n; ++i)
     to[i] = table[from[i]];
+}
+
+/// to[i] = row[under[i]]: one colour drawn through its map row over n pixels.
+inline void LookUpUnder(uint8_t* to, const uint8_t* under, const uint8_t* row, uint32_t n) {
+  LookUp(to, under, row, n);
+}
+
+/// to[i] = map[from[i]][under[i]]: n drawn pixels blended through the map with those under.
+/// Sprite runs are short: one pixel a step costs fewer instructions per run than groups of
+/// four with their tail.
+inline void LookUpPairs(uint8_t* to, const uint8_t* under, const uint8_t* from, const uint8_t* map,
+                        uint32_t n) {
+#pragma GCC unroll 1
+  for (uint32_t i = 0; i < n; ++i)
+    to[i] = map[uint32_t(from[i]) << 8 | under[i]];
 }
 
 }  // namespace glyf

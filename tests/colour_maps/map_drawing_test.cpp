@@ -235,5 +235,35 @@ TEST_F(MapDrawingTest, BlocksCutShortDrawWhatTheyHold) {
   }
 }
 
+// Runs of every length from 1 to past three 64-pixel steps, at every place in a row, through
+// one map row (the loop that handles 64 pixels a step where the processor has it, and its
+// masked last part): each pixel of the run becomes map[colour][under], nothing beside it
+// changes, and nothing outside the view is touched.
+TEST_F(MapDrawingTest, RunsOfEveryLengthThroughOneMapRow) {
+  Resources r;
+  test::FillRandomMap(r.map, 13);
+  constexpr uint16_t kWide = 211, kRows = 3;
+  GuardedSurface guarded(kWide, kRows);
+  Screen& s = guarded.view();
+  for (int16_t length = 1; length <= kWide; ++length) {
+    const int16_t x = int16_t((length * 7) % (kWide - length + 1));
+    SCOPED_TRACE("length " + std::to_string(length) + " at " + std::to_string(x));
+    test::FillPattern(s, uint32_t(length), true);
+    const std::vector<uint8_t> before = test::Pixels(s, 0, 0, kWide - 1, kRows - 1);
+    TransHLine(s, x, int16_t(x + length - 1), 1, kColour, r.map);
+    int wrong = 0;
+    for (int y = 0; y < kRows; ++y)
+      for (int i = 0; i < kWide; ++i) {
+        const uint8_t under = before[size_t(y) * kWide + i];
+        const bool in = y == 1 && i >= x && i < x + length;
+        const uint8_t expected = in ? r.map.At(kColour, under) : under;
+        if (PixelAt(s, i, y) != expected && wrong++ < 3)
+          ADD_FAILURE() << "pixel " << i << "," << y << " is " << int(PixelAt(s, i, y))
+                        << ", expected " << int(expected);
+      }
+    EXPECT_TRUE(guarded.GuardsIntact());
+  }
+}
+
 }  // namespace
 }  // namespace glyf
