@@ -28,10 +28,10 @@ set_target_properties(glyf_archive PROPERTIES
   ARCHIVE_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib)
 target_compile_features(glyf_archive INTERFACE cxx_std_20)
 target_include_directories(glyf_archive INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-# The emulated PC shows frames through SDL2 and writes them with libpng; the package's
-# config finds both.
+# The emulated PC shows frames through SDL2 and writes them with libpng, and pictures deflate
+# with libdeflate; the package's config finds all three.
 target_link_libraries(glyf_archive INTERFACE $<INSTALL_INTERFACE:SDL2::SDL2>
-  $<INSTALL_INTERFACE:PNG::PNG>)
+  $<INSTALL_INTERFACE:PNG::PNG> $<INSTALL_INTERFACE:PkgConfig::GLYF_LIBDEFLATE>)
 
 # In the build tree find_package(glyf) gives this build: glyf::glyf is the alias of the
 # in-tree target, and the fonts are those of the run folder.
@@ -42,7 +42,7 @@ write_basic_package_version_file(${CMAKE_FIND_PACKAGE_REDIRECTS_DIR}/glyf-config
 
 # glyf.pc: the dependencies' own flags are listed in Libs, so that a plain
 # `pkg-config --libs glyf` links the static archive.
-pkg_check_modules(GLYF_PC_DEPENDENCIES QUIET sdl2 libpng)
+pkg_check_modules(GLYF_PC_DEPENDENCIES QUIET sdl2 libpng libdeflate)
 list(JOIN GLYF_PC_DEPENDENCIES_LDFLAGS " " GLYF_PC_DEPENDENCY_LIBS)
 # The prefix is found from the file's own place, so an install with --prefix stays right.
 file(RELATIVE_PATH GLYF_PC_PREFIX_FROM_PCFILEDIR /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
