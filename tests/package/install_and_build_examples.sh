@@ -72,6 +72,11 @@ for name in "${names[@]}"; do
       cmp -s "$frame" "$work/frames/$way/$(basename "$frame")" ||
         fail "$(basename "$frame") of example-$name built with $way differs from the tree's"
     done
+    # Pictures saved through the package: PNG rows deflated by libdeflate, the same bytes.
+    if [ "$name" = pictures ]; then
+      cmp -s "$bin/screenshot.png" "$(dirname "$program")/screenshot.png" ||
+        fail "the screenshot example-pictures built with $way saved differs from the tree's"
+    fi
     extra=$(ls "$work/frames/$way"/example-"$name"-*.png | wc -l)
     tree=$(ls "$work/frames/tree"/example-"$name"-*.png | wc -l)
     [ "$extra" -eq "$tree" ] || fail "example-$name built with $way wrote $extra frames, not $tree"
