@@ -68,16 +68,42 @@ struct LineWalk {
   /// by majorStep every step and by minorStep as well when the error term says so.
   template <class Position, class MajorStep, class MinorStep, class Plot>
   void Walk(Position at, MajorStep majorStep, MinorStep minorStep, Plot&& plot) const {
-    int32_t err = minor2 - steps;
-    for (int32_t i = 0;; ++i) {
-      plot(at);
-      if (i == steps) break;
+    int32_t err = FirstError();
+    plot(at);
+    Run(at, err, uint32_t(steps), majorStep, minorStep, plot, plot);
+  }
+
+  /// The error term before the first step.
+  int32_t FirstError() const { return minor2 - steps; }
+
+  /// One step from at with error term err (both carried to the next step).
+  template <class Position, class MajorStep, class MinorStep>
+  void Step(Position& at, int32_t& err, MajorStep majorStep, MinorStep minorStep) const {
+    if (err >= 0) {
+      at += minorStep;
+      err -= major2;
+    }
+    at += majorStep;
+    err += minor2;
+  }
+
+  /// count steps from at with error term err, plotting the pixel each step reaches: through
+  /// afterMinor when the step moved along the minor axis too, else through afterMajor. at and
+  /// err are carried, so a walk may be taken in runs.
+  template <class Position, class MajorStep, class MinorStep, class PlotMinor, class PlotMajor>
+  void Run(Position& at, int32_t& err, uint32_t count, MajorStep majorStep, MinorStep minorStep,
+           PlotMinor&& afterMinor, PlotMajor&& afterMajor) const {
+    for (uint32_t i = 0; i < count; ++i) {
       if (err >= 0) {
         at += minorStep;
-        err -= major2;
+        at += majorStep;
+        err += minor2 - major2;
+        afterMinor(at);
+      } else {
+        at += majorStep;
+        err += minor2;
+        afterMajor(at);
       }
-      at += majorStep;
-      err += minor2;
     }
   }
 
@@ -97,5 +123,77 @@ struct LineWalk {
   int32_t major2 = 0;   ///< twice the major extent
   int32_t minor2 = 0;   ///< twice the minor extent
 };
+
+/// The offset changes of a walk's steps over rows pitch bytes apart, as unsigned values (a
+/// step back wraps around).
+struct OffsetSteps {
+  uint32_t major;  ///< a step along the major axis
+  uint32_t minor;  ///< a step along the minor axis
+};
+
+/// The offset steps of walk over rows pitch bytes apart.
+inline OffsetSteps OffsetStepsOf(const LineWalk& walk, uint32_t pitch) {
+  const uint32_t column = uint32_t(walk.xStep), row = uint32_t(walk.yStep) * pitch;
+  return walk.xMajor ? OffsetSteps{column, row} : OffsetSteps{row, column};
+}
+
+// Rows whose pitch is a multiple of 1024 bytes fall into at most four sets of a first-level
+// cache indexed by address bits 6-11 (a 4096-byte period); a pitch of 2048 into two, 4096
+// into one. A walk that reaches a new row at nearly every step then keeps more distinct
+// lines in the store queue than those sets have ways: the lines fetched for later stores
+// evict those of earlier stores before they are written, and each pixel waits for a fetch
+// from the next level (measured: 8 to 9 ns a pixel at pitch 2048 against 1 ns at 640).
+// Storing the first pixel of each row several times (the same value) fills the queue with
+// fewer distinct lines, and the pixels go out at about 1.5 ns each.
+
+/// How many times a walk over rows pitch bytes apart stores the first pixel of each row.
+inline uint32_t RowStoresFor(uint32_t pitch) {
+  if (pitch % 4096 == 0) return 8;
+  if (pitch % 1024 == 0) return 4;
+  return 1;
+}
+
+/// count steps of walk from index at of bytes with error term err (both carried), storing
+/// value at each pixel a step reaches: kRowStores times where the step reaches a new row,
+/// once elsewhere. Every pixel reached must lie in bytes.
+template <uint32_t kRowStores>
+void StoreWalkRun(const LineWalk& walk, uint8_t* bytes, uint32_t& at, int32_t& err, uint32_t count,
+                  OffsetSteps steps, uint8_t value) {
+  auto once = [bytes, value](uint32_t i) { bytes[i] = value; };
+  auto newRow = [bytes, value](uint32_t i) {
+    if constexpr (kRowStores == 1) {
+      bytes[i] = value;
+    } else {
+      // Volatile: the compiler must keep every one of the stores.
+      volatile uint8_t* p = bytes + i;
+      for (uint32_t k = 0; k < kRowStores; ++k)
+        *p = value;
+    }
+  };
+  if (walk.xMajor)
+    walk.Run(at, err, count, steps.major, steps.minor, newRow, once);
+  else
+    walk.Run(at, err, count, steps.major, steps.minor, newRow, newRow);
+}
+
+/// Stores value at every pixel of walk from index at of bytes, rows pitch bytes apart.
+/// Every pixel must lie in bytes.
+inline void StoreWalk(const LineWalk& walk, uint8_t* bytes, uint32_t at, uint32_t pitch,
+                      uint8_t value) {
+  const OffsetSteps steps = OffsetStepsOf(walk, pitch);
+  int32_t err = walk.FirstError();
+  const uint32_t count = uint32_t(walk.steps);
+  switch (RowStoresFor(pitch)) {
+    case 8:
+      bytes[at] = value;
+      return StoreWalkRun<8>(walk, bytes, at, err, count, steps, value);
+    case 4:
+      bytes[at] = value;
+      return StoreWalkRun<4>(walk, bytes, at, err, count, steps, value);
+    default:
+      bytes[at] = value;
+      return StoreWalkRun<1>(walk, bytes, at, err, count, steps, value);
+  }
+}
 
 }  // namespace glyf

@@ -57,38 +57,68 @@ void WindowWriter::Column(uint32_t at, uint32_t pitch, uint32_t n, uint8_t value
   }
 }
 
-void WindowWriter::Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, uint8_t value) {
-  // The signed offset change of a major and of a minor step, and the most a step can move
-  // the offset up or down.
-  const int32_t row = walk.yStep < 0 ? -int32_t(pitch) : int32_t(pitch);
-  const int32_t major = walk.xMajor ? walk.xStep : row;
-  const int32_t minor = walk.xMajor ? row : walk.xStep;
-  const uint32_t up = uint32_t(std::max(major, 0) + std::max(minor, 0));
-  const uint32_t down = uint32_t(std::max(-major, 0) + std::max(-minor, 0));
-  const int32_t major2 = walk.major2, minor2 = walk.minor2;
-  int32_t err = minor2 - walk.steps;
-  uint32_t left = uint32_t(walk.steps) + 1;  // pixels still to draw
-  uint32_t at = start;
+namespace {
+
+// The most steps from error term err that surely keep the offset within room bytes, when a
+// step moves it by major (in this direction) and a step along the minor axis by minor too.
+// Of k steps from err at most (k * minor2 + err - minor2 + major2) / major2 move along the
+// minor axis (the error term stays in minor2 - major2 .. minor2 - 1), and never more than k.
+uint32_t StepsWithin(const LineWalk& walk, int32_t err, uint32_t room, uint32_t major,
+                     uint32_t minor) {
+  if (major == 0 && minor == 0) return UINT32_MAX;
+  uint64_t k = room / (uint64_t(major) + minor);  // every step along both axes
+  const int64_t spare = int64_t(err) - walk.minor2 + walk.major2;
+  const int64_t top = int64_t(room) * walk.major2 - int64_t(minor) * spare;
+  const int64_t per = int64_t(major) * walk.major2 + int64_t(minor) * walk.minor2;
+  if (top >= 0) {
+    if (per == 0) return UINT32_MAX;
+    k = std::max(k, uint64_t(top / per));
+  }
+  return uint32_t(std::min<uint64_t>(k, UINT32_MAX));
+}
+
+}  // namespace
+
+template <uint32_t kRowStores>
+void WindowWriter::WalkBanks(const LineWalk& walk, uint32_t at, uint32_t pitch, uint8_t value) {
+  const OffsetSteps steps = OffsetStepsOf(walk, pitch);
+  // How far one step moves the offset up, and down, along each axis.
+  const int32_t major = int32_t(steps.major), minor = int32_t(steps.minor);
+  const uint32_t majorUp = uint32_t(std::max(major, 0)), minorUp = uint32_t(std::max(minor, 0));
+  const uint32_t majorDown = uint32_t(std::max(-major, 0));
+  const uint32_t minorDown = uint32_t(std::max(-minor, 0));
+  int32_t err = walk.FirstError();
+  uint32_t left = uint32_t(walk.steps);  // steps still to take
   for (;;) {
+    // The pixel at is not stored yet; the steps that surely stay in its bank are taken with
+    // the window bytes of that bank, without a test per pixel.
     const uint32_t o = at & 0xFFFF;
-    // Steps that surely end in this bank, and so the pixels drawn here.
-    uint32_t steps = left - 1;
-    if (up != 0) steps = std::min(steps, (0xFFFFu - o) / up);
-    if (down != 0) steps = std::min(steps, o / down);
-    uint8_t* w = Window(at >> 16);
-    int32_t moved = 0;  // offset change since o
-    for (uint32_t i = 0;; ++i) {
-      if (w) w[o + uint32_t(moved)] = value;
-      if (--left == 0) return;
-      if (err >= 0) {
-        moved += minor;
-        err -= major2;
-      }
-      moved += major;
-      err += minor2;
-      if (i == steps) break;
+    const uint32_t n = std::min({left, StepsWithin(walk, err, 0xFFFFu - o, majorUp, minorUp),
+                                 StepsWithin(walk, err, o, majorDown, minorDown)});
+    uint32_t i = o;
+    if (uint8_t* w = Window(at >> 16)) {
+      w[i] = value;
+      StoreWalkRun<kRowStores>(walk, w, i, err, n, steps, value);
+    } else {
+      for (uint32_t j = 0; j < n; ++j)
+        walk.Step(i, err, steps.major, steps.minor);
     }
-    at += uint32_t(moved);
+    at += i - o;
+    left -= n;
+    if (left == 0) return;
+    walk.Step(at, err, steps.major, steps.minor);  // possibly into the next bank
+    --left;
+  }
+}
+
+void WindowWriter::Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, uint8_t value) {
+  switch (RowStoresFor(pitch)) {
+    case 8:
+      return WalkBanks<8>(walk, start, pitch, value);
+    case 4:
+      return WalkBanks<4>(walk, start, pitch, value);
+    default:
+      return WalkBanks<1>(walk, start, pitch, value);
   }
 }
 

@@ -61,10 +61,7 @@ class HostWriter {
   }
   // The walk of a line whose pixels all lie in the opened range, from offset start.
   void Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, uint8_t value) {
-    const ptrdiff_t xStep = walk.xStep, yStep = walk.yStep * ptrdiff_t(pitch);
-    uint8_t* p = Span(start, 1);
-    walk.Walk(p, walk.xMajor ? xStep : yStep, walk.xMajor ? yStep : xStep,
-              [value](uint8_t* at) { *at = value; });
+    StoreWalk(walk, base_, start - first_, pitch, value);
   }
   void Finish() {}
   void FinishPixel() {}

@@ -15,16 +15,151 @@
 
 namespace glyf {
 
-// Circle's pixels. In banked memory the four symmetric points of a step lie in rows far
-// apart, so there the points of up to kCircleChunk steps are gathered per quarter and each
-// quarter is then written on its own: its offsets move one way, and the window moves about
-// once per bank instead of for nearly every pixel.
+// Circle's pixels. When the outline's box (x up to radius + 1 either side of cx, y up to
+// radius) lies in the drawable area, no point needs a test: on host memory each step stores
+// its four points through the rows' offsets; in banked memory an outline within one bank
+// does the same through the window bytes, and a larger one stores its upper half as the
+// steps come (rows descending to the centre row, so offsets ascending and the window moving
+// once per bank) while the lower half's points are gathered, up to kCircleChunk steps at a
+// time, and stored after from the centre row down. Otherwise the four symmetric points of a
+// step lie in rows far apart, so in banked memory the points of up to kCircleChunk steps are
+// gathered per quarter and each quarter is then written on its own, its offsets moving one
+// way.
 constexpr int32_t kCircleChunk = 256;
+
+// True when the outline of a circle of radius >= 0 lies in the drawable area.
+inline bool CircleInside(const Screen& s, int32_t cx, int32_t cy, int32_t radius) {
+  return cx - radius - 1 >= 0 && cx + radius + 1 <= int32_t(s.maxX) && cy - radius >= 0 &&
+         cy + radius <= int32_t(s.maxY);
+}
+
+// The rows of the upper half that the window shows whole: rows whose centre-column offset
+// row has start <= row < end lie, reach either side, in the bank whose bytes p holds (base
+// its first offset). Empty (start == end) until a row is entered.
+struct CircleBankRun {
+  uint8_t* p = nullptr;
+  uint32_t base = 0, start = 0, end = 0;
+};
+
+// A row of the upper half outside the current run: both points are stored, and the run
+// that follows is the bank of the row's whole reach when it has one that can be shown, else
+// empty. Not inlined into the stepping, so that loop keeps its registers (and the run is
+// returned, not written through a pointer, so it stays in registers too).
+template <class W>
+[[gnu::noinline]] CircleBankRun EnterCircleRow(W& w, uint32_t row, uint32_t x, uint32_t reach,
+                                               uint8_t value) {
+  const uint32_t bank = (row - reach) >> 16;
+  if ((row + reach) >> 16 != bank) {
+    // Across a bank end: each point in its own bank.
+    if (uint8_t* p = w.Window((row - x) >> 16)) p[(row - x) & 0xFFFF] = value;
+    if (uint8_t* p = w.Window((row + x) >> 16)) p[(row + x) & 0xFFFF] = value;
+    return CircleBankRun{};
+  }
+  uint8_t* p = w.Window(bank);
+  if (!p) return CircleBankRun{};
+  p[(row - x) & 0xFFFF] = value;
+  p[(row + x) & 0xFFFF] = value;
+  const uint32_t base = bank << 16;
+  // reach <= 32768, so start <= end.
+  return CircleBankRun{p, base, base + reach, base + (0x10000 - reach)};
+}
+
+// The gathered points of the lower half, last first (from the centre row down): those in
+// the bank shown through its bytes, the window moved when one is not.
+template <class W>
+[[gnu::noinline]] void PlotCirclePoints(W& w, const uint32_t* points, size_t n, uint8_t value) {
+  uint8_t* p = nullptr;
+  uint32_t base = 0;
+  for (size_t i = n; i-- > 0;) {
+    const uint32_t at = points[i];
+    if (p && at - base < 0x10000) {
+      p[at - base] = value;
+    } else {
+      base = at & ~0xFFFFu;
+      p = w.Window(at >> 16);
+      if (p) p[at - base] = value;
+    }
+  }
+}
+
+template <class W>
+void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius,
+                      uint8_t value) {
+  const uint32_t* const rows = s.rows;
+  if constexpr (W::kBanked) {
+    const uint32_t reach = uint32_t(radius) + 1;  // x never passes radius + 1
+    const uint32_t first = rows[cy - radius] + uint32_t(cx) - reach;
+    const uint32_t last = rows[cy + radius] + uint32_t(cx) + reach;
+    if (first >> 16 == last >> 16) {
+      // The whole outline in one bank: its four points per step through the window bytes.
+      uint8_t* p = w.Window(first >> 16);
+      if (!p) return;
+      const uint32_t base = first & ~0xFFFFu;
+      CircleSteps(radius, [&](int32_t x, int32_t y) {
+        const uint32_t below = rows[cy + y] + uint32_t(cx) - base;
+        const uint32_t above = rows[cy - y] + uint32_t(cx) - base;
+        // (The masks keep the stores in the window whatever the row table holds.)
+        p[(below + uint32_t(x)) & 0xFFFF] = value;
+        p[(above + uint32_t(x)) & 0xFFFF] = value;
+        p[(below - uint32_t(x)) & 0xFFFF] = value;
+        p[(above - uint32_t(x)) & 0xFFFF] = value;
+      });
+      return;
+    }
+    // The upper half is stored as the steps come, its rows descending to the centre row
+    // (ascending offsets) with the window following them; a row whose whole reach lies in
+    // the bank shown is stored without a test per point. The lower half's points are
+    // gathered as offsets, up to kCircleChunk steps at a time, and stored after it. The
+    // run's fields are plain locals and the constants are captured by value, so that the
+    // loop keeps them in registers across its byte stores.
+    uint32_t lower[2 * kCircleChunk];
+    size_t n = 0;
+    uint8_t* runBytes = nullptr;
+    uint32_t runBase = 0, runStart = 0, runEnd = 0;
+    const uint32_t* const centreRow = rows + cy;  // centreRow[-+y]: the row at cy -+ y
+    const uint32_t centre = uint32_t(cx);
+    CircleSteps(radius, [&, centreRow, centre, reach, value](int32_t x, int32_t y) {
+      const uint32_t row = centreRow[-y] + centre, dx = uint32_t(x);
+      if (row - runStart < runEnd - runStart) {
+        const uint32_t at = row - runBase;
+        runBytes[(at - dx) & 0xFFFF] = value;  // (the masks keep any row table in the
+        runBytes[(at + dx) & 0xFFFF] = value;  // window)
+      } else {
+        const CircleBankRun run = EnterCircleRow(w, row, dx, reach, value);
+        runBytes = run.p, runBase = run.base, runStart = run.start, runEnd = run.end;
+      }
+      const uint32_t below = centreRow[y] + centre;
+      lower[n] = below - dx;
+      lower[n + 1] = below + dx;
+      n += 2;
+      if (n == 2 * size_t(kCircleChunk)) {
+        PlotCirclePoints(w, lower, n, value);
+        n = 0;
+        runStart = runEnd = 0;  // the window has moved
+      }
+    });
+    PlotCirclePoints(w, lower, n, value);
+  } else {
+    auto pen = w.MakePen();
+    CircleSteps(radius, [&](int32_t x, int32_t y) {
+      const uint32_t below = rows[cy + y] + uint32_t(cx), above = rows[cy - y] + uint32_t(cx);
+      pen.Put(below + uint32_t(x), value);
+      pen.Put(above + uint32_t(x), value);
+      pen.Put(below - uint32_t(x), value);
+      pen.Put(above - uint32_t(x), value);
+    });
+  }
+}
 
 template <class W>
 void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uint8_t value) {
   if (s.selector == 0) return;
   w.Open(RowOffset(s, 0, 0), RowOffset(s, s.maxX, s.maxY));
+  if (radius >= 0 && CircleInside(s, cx, cy, radius)) {
+    PlotCircleInside(s, w, cx, cy, radius, value);
+    w.FinishPixel();
+    return;
+  }
   const uint32_t maxX = s.maxX, maxY = s.maxY;
   // The offset of point (x, y), false when PutPixel would leave it out.
   auto offsetOf = [&](int32_t x, int32_t y, uint32_t& at) {
