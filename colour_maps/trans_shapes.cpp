@@ -59,8 +59,7 @@ void TransBar(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int32_t
   const uint32_t count = uint32_t(box.right) - box.left + 1;
   WithMapAccess(s, [&](auto& a) {
     a.Open(box.top, box.bottom);
-    for (uint32_t y = box.top; y <= box.bottom; ++y)
-      a.Modify(box.left, uint16_t(y), count, UnderRow{row});
+    a.ModifyRows(box.left, box.top, box.bottom, count, UnderRow{row});
     a.Finish();
   });
 }

@@ -44,6 +44,12 @@ class HostMapAccess {
   void Write(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
     piece(w_.Span(RowOffset(s_, x, y), n), uint32_t(0), n);
   }
+  /// Modify for the n pixels from column x of each row top..bottom, in order.
+  template <class Piece>
+  void ModifyRows(uint16_t x, uint16_t top, uint16_t bottom, uint32_t n, Piece&& piece) {
+    for (uint32_t y = top; y <= bottom; ++y)
+      Modify(x, uint16_t(y), n, piece);
+  }
   /// One pointer to the n pixels from (x, y), both to write and to read: always here.
   bool Row(uint16_t x, uint16_t y, uint32_t n, uint8_t*& to, const uint8_t*& under) {
     to = w_.Span(RowOffset(s_, x, y), n);
@@ -76,6 +82,22 @@ class WindowMapAccess {
   void Write(uint16_t x, uint16_t y, uint32_t n, Piece&& piece) {
     m_.Writer().Pieces(RowOffset(s_, x, y), n, piece);
   }
+  /// Modify for the n pixels from column x of each row top..bottom, each pixel once: the
+  /// rows that lie in the bank of the one before go through the same two window pointers,
+  /// without asking the windows again. When window A shows the bank of the bottom row and
+  /// not that of the top one, the rows run bottom to top (each row's parts last bank
+  /// first), so the window moves once less: the pixels are the same, since each one is
+  /// changed from itself alone.
+  template <class Piece>
+  void ModifyRows(uint16_t x, uint16_t top, uint16_t bottom, uint32_t n, Piece&& piece) {
+    const int32_t shown = m_.ShownBank();
+    const uint32_t topBank = RowOffset(s_, x, top) >> 16;
+    const uint32_t bottomBank = (RowOffset(s_, x, bottom) + n - 1) >> 16;
+    if (int32_t(bottomBank) == shown && int32_t(topBank) != shown)
+      RowsOf(x, int32_t(bottom), int32_t(top) - 1, -1, n, piece);
+    else
+      RowsOf(x, int32_t(top), int32_t(bottom) + 1, 1, n, piece);
+  }
   /// Window A's and the read window's bytes of the n pixels from (x, y) when they lie in
   /// one bank; false when a bank end crosses them.
   bool Row(uint16_t x, uint16_t y, uint32_t n, uint8_t*& to, const uint8_t*& under) {
@@ -85,6 +107,32 @@ class WindowMapAccess {
   void Finish() { m_.Finish(); }
 
  private:
+  // Rows first, first + step, ... up to end (not included).
+  template <class Piece>
+  void RowsOf(uint16_t x, int32_t first, int32_t end, int32_t step, uint32_t n, Piece&& piece) {
+    int32_t y = first;
+    while (y != end) {
+      const uint32_t at = RowOffset(s_, x, uint16_t(y));
+      uint8_t* to = nullptr;
+      const uint8_t* under = nullptr;
+      if (!m_.Span(at, n, to, under)) {
+        if (step > 0)
+          m_.Modify(at, n, piece);
+        else
+          m_.ModifyBackward(at, n, piece);
+        y += step;
+        continue;
+      }
+      piece(to, under, uint32_t(0), n);
+      for (y += step; y != end; y += step) {
+        const uint32_t next = RowOffset(s_, x, uint16_t(y));
+        if ((next ^ at) >> 16 || (next & 0xFFFF) + n > kWindowBytes) break;
+        const int32_t moved = int32_t(next - at);  // within one bank: less than 64 KB either way
+        piece(to + moved, under + moved, uint32_t(0), n);
+      }
+    }
+  }
+
   const Screen& s_;
   WindowModifier m_;
 };
@@ -108,6 +156,12 @@ class TableMapAccess {
       piece(buffer_, static_cast<const uint8_t*>(buffer_), done, length);
       Put(x, y, done, length);
     }
+  }
+  /// Modify for the n pixels from column x of each row top..bottom, in order.
+  template <class Piece>
+  void ModifyRows(uint16_t x, uint16_t top, uint16_t bottom, uint32_t n, Piece&& piece) {
+    for (uint32_t y = top; y <= bottom; ++y)
+      Modify(x, uint16_t(y), n, piece);
   }
   /// The n pixels from (x, y), a buffer at a time, written with PutPixel.
   template <class Piece>

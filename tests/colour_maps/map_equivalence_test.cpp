@@ -224,6 +224,46 @@ INSTANTIATE_TEST_SUITE_P(Profiles, MapEquivalenceTest, testing::ValuesIn(Cases()
                            return name.str();
                          });
 
+// Bars over several banks on banked cards, each drawn twice: the second starts with window
+// A left at the first's bottom bank, so its rows run bottom to top and the rows across a
+// bank end are drawn last bank first. Every frame is the memory surface's.
+TEST(MapEquivalence, BarsOverBankEndsEitherWayUp) {
+  const char* const profiles[] = {"s3", "vbe12-split", "universal"};
+  struct Box {
+    int16_t x1, y1, x2, y2;
+  };
+  // Row 102 crosses a bank end at column 256, row 204 at 512, row 307 at 128 (640 a row).
+  const Box boxes[] = {{200, 90, 420, 330},
+                       {0, 0, 639, 479},
+                       {250, 100, 260, 104},
+                       {100, 200, 600, 210},
+                       {-40, 300, 700, 420}};
+  for (const char* profile : profiles) {
+    SCOPED_TRACE(profile);
+    MachineWithCard(profile);
+    DisableLinearBuffer = true;
+    VesaPtr v(new VesaScreen);
+    v->ApplyMode(0x101);
+    DisableLinearBuffer = false;
+    ASSERT_EQ(v->modeSet, 1);
+    ASSERT_TRUE(v->Banked());
+    ScreenPtr m = MakeSurface(uint16_t(v->maxX + 1), uint16_t(v->maxY + 1));
+    Resources r;
+    PaintBackground(*v);
+    PaintBackground(*m);
+    uint8_t colour = 7;
+    for (const Box& b : boxes)
+      for (int twice = 0; twice < 2; ++twice) {
+        SCOPED_TRACE(std::to_string(b.x1) + "," + std::to_string(b.y1) + " drawn " +
+                     std::to_string(twice + 1));
+        colour = uint8_t(colour * 5 + 3);
+        TransBar(*v, b.x1, b.y1, b.x2, b.y2, colour, r.map);
+        TransBar(*m, b.x1, b.y1, b.x2, b.y2, colour, r.map);
+        ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
+      }
+  }
+}
+
 // A memory surface type of a program's own gives the frame of the library's.
 TEST(MapEquivalence, DerivedMemorySurface) {
   FreshMachine();

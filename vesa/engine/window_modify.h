@@ -38,6 +38,25 @@ class WindowModifier {
       done += length;
     }
   }
+  // Modify with the parts in the opposite order, last bank first: a run drawn on the way up
+  // a surface starts in the bank the window shows after the row below.
+  template <class Piece>
+  void ModifyBackward(uint32_t at, uint32_t n, Piece&& piece) {
+    uint32_t end = n;
+    while (end > 0) {
+      const uint32_t last = at + end - 1;
+      const uint32_t o = last & 0xFFFF;
+      const uint32_t length = std::min(end, o + 1);
+      const uint32_t bank = last >> 16;
+      uint8_t* to = w_.Window(bank);
+      if (to && s_.readWindow == 0) s_.readBank = s_.writeBank;  // one window shows it
+      const uint8_t* under = to ? r_.Window(bank) : nullptr;
+      end -= length;
+      if (under) piece(to + (o + 1 - length), under + (o + 1 - length), end, length);
+    }
+  }
+  // The bank window A shows, -1 for none yet.
+  int32_t ShownBank() const { return s_.writeBank; }
   // Window A's and the read window's bytes of the n pixels from offset at, when they lie in
   // one bank that can be shown; false otherwise.
   bool Span(uint32_t at, uint32_t n, uint8_t*& to, const uint8_t*& under) {
