@@ -153,6 +153,19 @@ inline uint32_t RowStoresFor(uint32_t pitch) {
   return 1;
 }
 
+/// Stores value at p kTimes times (see RowStoresFor); volatile, so that the compiler keeps
+/// every store.
+template <uint32_t kTimes>
+inline void StoreTimes(uint8_t* p, uint8_t value) {
+  if constexpr (kTimes == 1) {
+    *p = value;
+  } else {
+    volatile uint8_t* v = p;
+    for (uint32_t k = 0; k < kTimes; ++k)
+      *v = value;
+  }
+}
+
 /// count steps of walk from index at of bytes with error term err (both carried), storing
 /// value at each pixel a step reaches: kRowStores times where the step reaches a new row,
 /// once elsewhere. Every pixel reached must lie in bytes.
@@ -160,16 +173,7 @@ template <uint32_t kRowStores>
 void StoreWalkRun(const LineWalk& walk, uint8_t* bytes, uint32_t& at, int32_t& err, uint32_t count,
                   OffsetSteps steps, uint8_t value) {
   auto once = [bytes, value](uint32_t i) { bytes[i] = value; };
-  auto newRow = [bytes, value](uint32_t i) {
-    if constexpr (kRowStores == 1) {
-      bytes[i] = value;
-    } else {
-      // Volatile: the compiler must keep every one of the stores.
-      volatile uint8_t* p = bytes + i;
-      for (uint32_t k = 0; k < kRowStores; ++k)
-        *p = value;
-    }
-  };
+  auto newRow = [bytes, value](uint32_t i) { StoreTimes<kRowStores>(bytes + i, value); };
   if (walk.xMajor)
     walk.Run(at, err, count, steps.major, steps.minor, newRow, once);
   else

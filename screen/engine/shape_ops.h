@@ -82,6 +82,25 @@ template <class W>
   }
 }
 
+// A circle wholly inside a host surface: the four points of each step through the opened
+// bytes, each stored kStores times (the steps of the steep parts reach new rows, so at a
+// pitch of whole kilobytes the store queue would hold more lines of a few cache sets than
+// those sets have ways; see RowStoresFor).
+template <uint32_t kStores, class W>
+void PlotCircleHost(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius, uint8_t value) {
+  const uint32_t* const rows = s.rows;
+  const uint32_t first = RowOffset(s, 0, 0);
+  uint8_t* const bytes = w.Span(first, 1);  // the opened range, from offset first
+  const uint32_t centre = uint32_t(cx) - first;
+  CircleSteps(radius, [&](int32_t x, int32_t y) {
+    const uint32_t below = rows[cy + y] + centre, above = rows[cy - y] + centre;
+    StoreTimes<kStores>(bytes + (below + uint32_t(x)), value);
+    StoreTimes<kStores>(bytes + (above + uint32_t(x)), value);
+    StoreTimes<kStores>(bytes + (below - uint32_t(x)), value);
+    StoreTimes<kStores>(bytes + (above - uint32_t(x)), value);
+  });
+}
+
 template <class W>
 void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius,
                       uint8_t value) {
@@ -140,14 +159,14 @@ void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t rad
     });
     PlotCirclePoints(w, lower, n, value);
   } else {
-    auto pen = w.MakePen();
-    CircleSteps(radius, [&](int32_t x, int32_t y) {
-      const uint32_t below = rows[cy + y] + uint32_t(cx), above = rows[cy - y] + uint32_t(cx);
-      pen.Put(below + uint32_t(x), value);
-      pen.Put(above + uint32_t(x), value);
-      pen.Put(below - uint32_t(x), value);
-      pen.Put(above - uint32_t(x), value);
-    });
+    switch (RowStoresFor(s.width)) {
+      case 8:
+        return PlotCircleHost<8>(s, w, cx, cy, radius, value);
+      case 4:
+        return PlotCircleHost<4>(s, w, cx, cy, radius, value);
+      default:
+        return PlotCircleHost<1>(s, w, cx, cy, radius, value);
+    }
   }
 }
 

@@ -93,6 +93,25 @@ TEST(RowStoreWalks, LinesOnPitchesOfWholeKilobytesAsOnOtherPitches) {
   }
 }
 
+TEST(RowStoreWalks, CirclesOnPitchesOfWholeKilobytesAsOnOtherPitches) {
+  MachineWithCard("s3");
+  for (uint16_t width : {1024, 2048, 4096}) {
+    SCOPED_TRACE(testing::Message() << "width " << width);
+    const uint16_t height = 48;
+    ScreenPtr even = MakeSurface(width, height), odd = MakeSurface(uint16_t(width + 1), height);
+    for (const auto& [c, radius] : Circles(width, height)) {
+      even->Clear(0);
+      odd->Clear(0);
+      even->Circle(c.x1, c.y1, radius, 9);
+      odd->Circle(c.x1, c.y1, radius, 9);
+      PixelSet got = SetPixels(*even), want;
+      for (auto p : SetPixels(*odd))
+        if (p.first < width) want.insert(p);
+      ASSERT_EQ(got, want) << "centre " << c.x1 << "," << c.y1 << " radius " << radius;
+    }
+  }
+}
+
 // A banked screen in each mode against a memory surface of its size.
 class BankedWalksTest : public testing::TestWithParam<uint16_t> {
  protected:
