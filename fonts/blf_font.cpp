@@ -24,18 +24,22 @@ void BlfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
   if (glyphBlock == 0 || !target) return;
   const GlyphData glyphs = ResolveGlyphs();
   const uint16_t block = glyphBlock;
-  // On a screen whose PutSprite is the library's own, the glyph block is resolved once for
-  // the whole text and each glyph drawn from it; every other screen gets its PutSprite
-  // through the table.
-  const DeviceEngine* own = OwnDevice(*target);
-  const SpriteBytes all = own ? SpriteBytes(LargePtr{0, block}) : SpriteBytes();
+  // On a screen whose PutSprite is the library's own, the glyph block is resolved once and
+  // the engine draws the whole text from it; every other screen gets its PutSprite through
+  // the table, glyph after glyph.
+  if (const DeviceEngine* own = OwnDevice(*target)) {
+    SpriteGlyph sprites[kMaxTextGlyphs];
+    uint32_t count = 0;
+    ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
+      const uint32_t offset = glyphOffsets[code];
+      if (glyphs.From(offset) >= kSpriteMinimum) sprites[count++] = SpriteGlyph{offset, penX};
+    });
+    own->spriteText(*target, SpriteText{ResolveBlock(), sprites, count, y});
+    return;
+  }
   ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
-    uint32_t offset = glyphOffsets[code];
-    if (glyphs.From(offset) < kSpriteMinimum) return;
-    if (own)
-      own->sprite(*target, penX, y, all.From(offset));
-    else
-      target->PutSprite(penX, y, LargePtr{offset, block});
+    const uint32_t offset = glyphOffsets[code];
+    if (glyphs.From(offset) >= kSpriteMinimum) target->PutSprite(penX, y, LargePtr{offset, block});
   });
 }
 

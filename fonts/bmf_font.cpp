@@ -23,18 +23,31 @@ void BmfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
   Screen* target = screen;
   if (glyphBlock == 0 || !target) return;
   const GlyphData glyphs = ResolveGlyphs();
-  // On a screen whose PutPixel is the library's own, the engine draws each glyph clipped
-  // once; every other screen gets its PutPixel through the table, pixel by pixel.
-  const DeviceEngine* own = OwnDevice(*target);
+  // The bytes of code's glyph that are drawn: width x height (it fits 32 bits, at most
+  // 65535 x 65535), cut where the glyph data ends.
+  auto sizeOf = [&](uint8_t code) {
+    return std::min(uint32_t(charWidths[code]) * charHeights[code],
+                    glyphs.From(glyphOffsets[code]));
+  };
+  // On a screen whose PutPixel is the library's own, the engine draws the whole text, each
+  // glyph clipped once; every other screen gets its PutPixel through the table, pixel by
+  // pixel, glyph after glyph.
+  if (const DeviceEngine* own = OwnDevice(*target)) {
+    TextGlyph cells[kMaxTextGlyphs];
+    uint32_t count = 0;
+    ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
+      const uint32_t size = sizeOf(code);
+      if (size != 0)
+        cells[count++] = TextGlyph{glyphs.bytes + glyphOffsets[code], size, penX, charWidths[code]};
+    });
+    own->byteText(*target, ByteText{cells, count, y, colorMap});
+    return;
+  }
   ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
-    const uint32_t offset = glyphOffsets[code];
     const uint16_t w = charWidths[code];
-    const uint16_t h = charHeights[code];
-    // width x height fits 32 bits (at most 65535 x 65535).
-    const uint32_t size = std::min(uint32_t(w) * h, glyphs.From(offset));
+    const uint32_t size = sizeOf(code);
     if (size == 0) return;
-    const uint8_t* pixel = glyphs.bytes + offset;
-    if (own) return own->byteGlyph(*target, ByteGlyph{penX, y, pixel, size, w, colorMap});
+    const uint8_t* pixel = glyphs.bytes + glyphOffsets[code];
     const uint8_t* end = pixel + size;
     for (uint16_t r = 0; pixel != end; ++r) {
       const int16_t row = int16_t(uint16_t(y) + r);

@@ -65,16 +65,27 @@ void DpfFont::DrawText(int16_t x, int16_t y, const ByteString& text) {
   const GlyphData glyphs = ResolveGlyphs();
   const int32_t colour = colorMap[1];
   const uint8_t rows = cellHeight;
-  // On a screen whose PutPixel is the library's own, the engine draws each cell clipped
-  // once; every other screen gets its PutPixel through the table, pixel by pixel.
-  const DeviceEngine* own = OwnDevice(*target);
+  // On a screen whose PutPixel is the library's own, the engine draws the whole text, each
+  // cell clipped once; every other screen gets its PutPixel through the table, pixel by
+  // pixel, glyph after glyph.
+  if (const DeviceEngine* own = OwnDevice(*target)) {
+    TextGlyph cells[kMaxTextGlyphs];
+    uint32_t count = 0;
+    ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
+      const uint32_t offset = glyphOffsets[code];
+      const uint32_t left = glyphs.From(offset);  // glyph bytes that may be read
+      if (left != 0)
+        cells[count++] = TextGlyph{glyphs.bytes + offset, left, penX, charWidths[code]};
+    });
+    own->bitText(*target, BitText{cells, count, y, rows, uint8_t(colour)});
+    return;
+  }
   ForEachGlyph(x, text, [&](uint8_t code, int16_t penX) {
     const uint32_t offset = glyphOffsets[code];
     const uint16_t w = charWidths[code];
     uint32_t left = glyphs.From(offset);  // glyph bytes that may still be read
     if (left == 0) return;
     const uint8_t* byte = glyphs.bytes + offset;
-    if (own) return own->bitGlyph(*target, BitGlyph{penX, y, byte, left, w, rows, uint8_t(colour)});
     for (uint16_t r = 0; r < rows; ++r) {
       const int16_t row = int16_t(uint16_t(y) + r);
       // Each row starts with a fresh byte and takes one byte per 8 columns.

@@ -69,14 +69,17 @@ void Font::Destroy() {
   screen = nullptr;
 }
 
-Font::GlyphData Font::ResolveGlyphs() const {
-  GlyphData data;
-  if (glyphBlock == 0 || glyphDataSize == 0 || !SelectorValid(glyphBlock)) return data;
+const Font::GlyphCache& Font::RefillGlyphCache() const {
+  GlyphCache& c = glyphCache_;
+  c = GlyphCache{*MemoryEpoch, glyphBlock, glyphDataSize, GlyphData(), SpriteBytes()};
+  if (glyphBlock == 0) return c;
+  c.whole = SpriteBytes(LargePtr{0, glyphBlock});
+  if (glyphDataSize == 0 || !SelectorValid(glyphBlock)) return c;
   // Both bounds: the declared size and the block's own limit.
   uint64_t blockSize = uint64_t(SegmentLimit(glyphBlock)) + 1;
-  data.size = uint32_t(std::min<uint64_t>(glyphDataSize, blockSize));
-  data.bytes = ReadBytes(glyphBlock, 0, data.size);
-  return data;
+  c.glyphs.size = uint32_t(std::min<uint64_t>(glyphDataSize, blockSize));
+  c.glyphs.bytes = ReadBytes(glyphBlock, 0, c.glyphs.size);
+  return c;
 }
 
 bool Font::LoadFrame(const ByteString& fileName, int32_t position, ReadTables readTables) {

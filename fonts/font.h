@@ -12,7 +12,9 @@
 
 #include <glyf/fonts/byte_string.h>
 #include <glyf/platform/files.h>
+#include <glyf/platform/runtime.h>
 #include <glyf/screen/screen.h>
+#include <glyf/screen/sprite.h>
 
 namespace glyf {
 
@@ -73,8 +75,12 @@ class Font {
     /// Bytes from offset to the end of the glyph data; 0 when offset lies outside it.
     uint32_t From(uint32_t offset) const { return offset < size ? size - offset : 0; }
   };
-  /// Empty without a block, a screen, or a valid selector.
-  GlyphData ResolveGlyphs() const;
+  /// Empty without a block, a screen, or a valid selector. Kept from one DrawText to the
+  /// next while the memory map, glyphBlock and glyphDataSize stay the same.
+  GlyphData ResolveGlyphs() const { return Resolved().glyphs; }
+  /// The bytes from the glyph block's first byte to the end of the block, as PutSprite of an
+  /// offset in the block reads them; kept as ResolveGlyphs keeps its bytes.
+  SpriteBytes ResolveBlock() const { return Resolved().whole; }
 
   /// Calls draw(code, x) for each drawable code of text (width not 0, not the space) with the
   /// pen column, advancing the pen by every code's width in 16 bits.
@@ -93,6 +99,24 @@ class Font {
   /// nothing changed); open, move to position, free the old block, readTables, allocate
   /// glyphDataSize bytes and read them. True only when all glyph bytes arrived.
   bool LoadFrame(const ByteString& fileName, int32_t position, ReadTables readTables);
+
+ private:
+  // The glyph data's host bytes as last resolved, and what they were resolved for: valid
+  // while *MemoryEpoch keeps its value (no descriptor changed, no block moved or freed).
+  struct GlyphCache {
+    uint64_t epoch = 0;  // 0: nothing resolved
+    uint16_t block = 0;
+    uint32_t dataSize = 0;
+    GlyphData glyphs;
+    SpriteBytes whole;
+  };
+  const GlyphCache& Resolved() const {
+    const GlyphCache& c = glyphCache_;
+    if (c.epoch == *MemoryEpoch && c.block == glyphBlock && c.dataSize == glyphDataSize) return c;
+    return RefillGlyphCache();
+  }
+  __attribute__((cold, noinline)) const GlyphCache& RefillGlyphCache() const;
+  mutable GlyphCache glyphCache_;
 };
 
 }  // namespace glyf

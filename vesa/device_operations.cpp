@@ -47,6 +47,7 @@ struct VesaWrite {
   static void Write(Screen& s, Op&& op) {
     OnWriter(Vesa(s), op);
   }
+  static int32_t Shown(Screen& s) { return Vesa(s).writeBank; }
 };
 
 const DeviceEngine VesaEngine = EngineEntries<VesaWrite>::Make(&typeid(VesaScreen), ReadVesaRow);

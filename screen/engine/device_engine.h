@@ -19,9 +19,9 @@
 // the device operations of the table, in the order it fixes, so that a derived screen that
 // overrides one of them receives every call. Only when the screen's device operations are
 // the library's own, OwnDevice gives that screen's engine, and the generic operation hands
-// its whole work to it (a bar clipped once, a circle plotted bank by bank, a glyph cell
-// clipped once and stored through one pointer per row). Each entry gives the pixels the
-// calls through the table would give.
+// its whole work to it (a bar clipped once, a circle plotted bank by bank, a line of text
+// whose glyphs are clipped once each and stored through one pointer per row). Each entry gives the
+// pixels the calls through the table would give.
 //
 // A copy reads its source through the source's own access: readRow of the source's engine
 // when plain offsets cannot reach the source (the banked window).
@@ -36,25 +36,47 @@
 
 namespace glyf {
 
-// A DPF cell: rows of (width + 7) / 8 bytes, bit 7 leftmost, set bits in colour; only the
-// first `available` bytes may be read (the glyph data ends there).
-struct BitGlyph {
-  int16_t x, y;
+// The most glyphs a line of text holds (a text is at most 255 characters).
+constexpr uint32_t kMaxTextGlyphs = 255;
+
+// One glyph of a line of text: the pen column of its cell, its width in pixels, and its
+// bytes, of which only the first `available` may be read (the glyph data ends there).
+struct TextGlyph {
   const uint8_t* bytes;
   uint32_t available;
+  int16_t x;
   uint16_t width;
-  uint16_t rows;
+};
+
+// DPF cells from row y: each `rows` rows of (width + 7) / 8 bytes, bit 7 leftmost, set bits
+// in colour.
+struct BitText {
+  const TextGlyph* glyphs;
+  uint32_t count;  // at most kMaxTextGlyphs
+  int16_t y;
+  uint8_t rows;
   uint8_t colour;
 };
 
-// A BMF glyph: size bytes (rows of width bytes, the last one possibly cut short), each
+// BMF glyphs from row y: each rows of width bytes (the last one possibly cut short), each
 // value 0 transparent, else drawn as colours[value].
-struct ByteGlyph {
-  int16_t x, y;
-  const uint8_t* pixels;
-  uint32_t size;
-  uint16_t width;
+struct ByteText {
+  const TextGlyph* glyphs;
+  uint32_t count;
+  int16_t y;
   const uint8_t* colours;
+};
+
+// BLF glyphs from row y: sprites at offsets of the font's block, resolved once.
+struct SpriteGlyph {
+  uint32_t offset;
+  int16_t x;
+};
+struct SpriteText {
+  SpriteBytes block;
+  const SpriteGlyph* glyphs;
+  uint32_t count;
+  int16_t y;
 };
 
 struct DeviceEngine {
@@ -67,10 +89,10 @@ struct DeviceEngine {
   void (*bar)(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
   void (*spans)(Screen& s, const SpanEntry* table, int32_t top, int32_t bottom, uint8_t colour);
   void (*circle)(Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour);
-  void (*bitGlyph)(Screen& s, const BitGlyph& glyph);
-  void (*byteGlyph)(Screen& s, const ByteGlyph& glyph);
-  // PutSprite of sprite bytes already resolved (a BLF glyph in its font's block).
-  void (*sprite)(Screen& s, int16_t x, int16_t y, const SpriteBytes& bytes);
+  // A line of text: the glyphs in the order the font draws them (screen/engine/glyph_ops.h).
+  void (*bitText)(Screen& s, const BitText& text);
+  void (*byteText)(Screen& s, const ByteText& text);
+  void (*spriteText)(Screen& s, const SpriteText& text);
 };
 
 // The engine of memory surfaces and views (screen/engine/host_engine.cpp).

@@ -1,12 +1,13 @@
 // The entries of a device engine (screen/engine/device_engine.h), written once for every
 // library screen type: With::Write(screen, op) runs op with the writer that type's device
 // operations use (the host access for memory surfaces, VesaScreen's choice of access for
-// video memory).
+// video memory), and With::Shown(screen) the bank its window shows (-1: none, or no window).
 #pragma once
 
 #include <typeinfo>
 
 #include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/engine/glyph_ops.h>
 #include <glyf/screen/engine/run_ops.h>
 #include <glyf/screen/engine/shape_ops.h>
 #include <glyf/screen/engine/transfer_ops.h>
@@ -25,21 +26,21 @@ struct EngineEntries {
   static void Circle(Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour) {
     With::Write(s, [&](auto& w) { PlotCircle(s, w, cx, cy, radius, colour); });
   }
-  static void BitCell(Screen& s, const BitGlyph& glyph) {
-    With::Write(s, [&](auto& w) { DrawBitGlyph(s, w, glyph); });
+  static void DpfText(Screen& s, const BitText& text) {
+    With::Write(s, [&](auto& w) { DrawBitText(s, w, text, With::Shown(s)); });
   }
-  static void ByteCell(Screen& s, const ByteGlyph& glyph) {
-    With::Write(s, [&](auto& w) { DrawByteGlyph(s, w, glyph); });
+  static void BmfText(Screen& s, const ByteText& text) {
+    With::Write(s, [&](auto& w) { DrawByteText(s, w, text); });
   }
-  static void Sprite(Screen& s, int16_t x, int16_t y, const SpriteBytes& bytes) {
-    With::Write(s, [&](auto& w) { DrawSpriteBytes(s, w, x, y, bytes); });
+  static void BlfText(Screen& s, const SpriteText& text) {
+    With::Write(s, [&](auto& w) { DrawSpriteText(s, w, text); });
   }
 
   // The engine of the library type owner, whose copies read source rows with readRow.
   static constexpr DeviceEngine Make(const std::type_info* owner,
                                      bool (*readRow)(Screen&, uint16_t, uint16_t, uint8_t*,
                                                      uint16_t)) {
-    return DeviceEngine{owner, readRow, &Bar, &Spans, &Circle, &BitCell, &ByteCell, &Sprite};
+    return DeviceEngine{owner, readRow, &Bar, &Spans, &Circle, &DpfText, &BmfText, &BlfText};
   }
 };
 

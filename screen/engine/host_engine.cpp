@@ -28,6 +28,7 @@ struct HostWrite {
     HostWriter w(s);
     op(w);
   }
+  static int32_t Shown(const Screen&) { return -1; }
 };
 
 const DeviceEngine HostEngine = EngineEntries<HostWrite>::Make(&typeid(Screen), ReadHostRow);

@@ -1,0 +1,557 @@
+// The glyphs of a line of text, for a screen whose device operations are the library's own
+// (see OwnDevice in screen/engine/device_engine.h): DPF cells, BMF glyphs and BLF sprites,
+// a whole text per call. Each gives exactly the pixels that the font's calls through the
+// table would give (PutPixel for DPF and BMF, clipped with coordinates as unsigned 16-bit
+// values against maxX and maxY; PutSprite for BLF), but the surface is reached once per
+// text, each glyph is clipped once, and its rows are stored through one pointer each.
+//
+// Pixels of one glyph row are stored a group of eight at a time where the access allows
+// reading them back (Rewritable): the eight bytes under the group are read, the glyph's
+// pixels merged in, and the eight written back, so a transparent pixel keeps its value.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include <glyf/screen/engine/device_clip.h>
+#include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/sprite.h>
+
+namespace glyf {
+
+// Byte masks of the bits of a DPF row byte: byte i of entry b is FFh when bit 7 - i of b is
+// set (little-endian, so byte i is the pixel at column i).
+struct BitMasks {
+  uint64_t of[256];
+  constexpr BitMasks() : of() {
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b & (0x80 >> i)) of[b] |= uint64_t(0xFF) << (8 * i);
+  }
+};
+inline constexpr BitMasks kBitMasks{};
+
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+
+inline uint64_t Load8(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline void Store8(uint8_t* p, uint64_t v) {
+  std::memcpy(p, &v, 8);
+}
+// The eight bytes at p with the bytes of mask taking those of value.
+inline void Merge8(uint8_t* p, uint64_t value, uint64_t mask) {
+  Store8(p, (Load8(p) & ~mask) | (value & mask));
+}
+
+// The bytes of a DPF row byte: FFh for each set bit, keeping only the columns of the cell
+// (keep: the row byte's bits that lie inside the width).
+inline uint64_t BitMask(uint32_t bits) {
+  return kBitMasks.of[bits & 0xFF];
+}
+// The set bits of a row byte stored one by one from the leftmost, through p.
+inline void StoreBits(uint8_t* p, uint32_t bits, uint8_t colour) {
+  while (bits != 0) {
+    const uint32_t bit = uint32_t(std::countl_zero(uint8_t(bits)));
+    p[bit] = colour;
+    bits &= ~(0x80u >> bit);
+  }
+}
+
+// One pointer per glyph row: the host access's bytes, or the bank window's with the bank it
+// shows kept here, in a local, so that the pixel stores (which may alias any field) do not
+// make it read again for every row.
+template <class W, bool kBanked = W::kBanked>
+class GlyphRows {
+ public:
+  GlyphRows(const Screen& s, W& w) : first_(RowOffset(s, 0, 0)), base_(w.Span(first_, 1)) {}
+  // n bytes from linear offset at (inside the opened range): always one pointer here.
+  uint8_t* Span(uint32_t at, uint32_t) const { return base_ + (at - first_); }
+  // The pointer to offset at and, in room, how many of the n bytes from there it reaches.
+  uint8_t* Reach(uint32_t at, uint32_t n, uint32_t& room) const {
+    room = n;
+    return Span(at, n);
+  }
+
+ private:
+  uint32_t first_;
+  uint8_t* base_;
+};
+
+template <class W>
+class GlyphRows<W, true> {
+ public:
+  GlyphRows(const Screen&, W& w) : w_(w) {}
+  // n bytes from linear offset at when they lie in one bank that can be shown, else nullptr.
+  uint8_t* Span(uint32_t at, uint32_t n) {
+    const uint32_t o = at & 0xFFFF;
+    if (o + n > 0x10000) return nullptr;
+    uint8_t* window = Window(at >> 16);
+    return window ? window + o : nullptr;
+  }
+  // The pointer to offset at and, in room, how many of the n bytes from there lie in its bank
+  // (nullptr, room 0, when the bank cannot be shown).
+  uint8_t* Reach(uint32_t at, uint32_t n, uint32_t& room) {
+    const uint32_t o = at & 0xFFFF, inBank = 0x10000 - o;
+    uint8_t* window = Window(at >> 16);
+    room = window ? (n < inBank ? n : inBank) : 0;
+    return window ? window + o : nullptr;
+  }
+
+ private:
+  uint8_t* Window(uint32_t bank) {
+    if (bank != bank_) {
+      bank_ = bank;
+      window_ = w_.Window(bank);
+    }
+    return window_;
+  }
+  W& w_;
+  uint32_t bank_ = 0xFFFFFFFF;
+  uint8_t* window_ = nullptr;
+};
+
+// The row bits of byte j of a DPF cell row of width columns, those past the width cleared.
+inline uint32_t CellBits(const uint8_t* row, uint32_t j, uint32_t width) {
+  uint32_t bits = row[j];
+  const uint32_t k = j * 8;
+  if (width - k < 8) bits &= 0xFFu << (8 - (width - k)) & 0xFFu;
+  return bits;
+}
+
+// One DPF cell through the pen, pixel by pixel as PutPixel clips (columns and rows as
+// unsigned 16-bit values against maxX and maxY): any cell, cut where its data ends.
+template <class Pen>
+__attribute__((noinline)) void DrawBitCellByPixels(const Screen& s, Pen& pen, const TextGlyph& g,
+                                                   int16_t y, uint32_t rows, uint8_t colour) {
+  const uint32_t rowBytes = (uint32_t(g.width) + 7) / 8;
+  const uint8_t* byte = g.bytes;
+  uint32_t left = g.available;
+  const uint16_t x0 = uint16_t(g.x);
+  for (uint32_t r = 0; r < rows && left > 0; ++r) {
+    const uint32_t n = rowBytes < left ? rowBytes : left;
+    const uint16_t row = uint16_t(uint16_t(y) + r);
+    if (row <= s.maxY) {
+      const uint32_t line = s.rows[row];
+      for (uint32_t j = 0; j < n; ++j) {
+        uint32_t bits = CellBits(byte, j, g.width);
+        while (bits != 0) {
+          const uint32_t bit = uint32_t(std::countl_zero(uint8_t(bits)));
+          const uint16_t c = uint16_t(x0 + j * 8 + bit);
+          if (c <= s.maxX) pen.Put(line + c, colour);
+          bits &= ~(0x80u >> bit);
+        }
+      }
+    }
+    byte += n;
+    left -= n;
+    if (n < rowBytes) break;  // the glyph data ends inside this row
+  }
+}
+
+// The rows of a DPF text that are drawn: cell row cellRow[i] lies at offset line[i] (from
+// the start of the memory the rows are stored through) plus the cell's column.
+struct BitTextRows {
+  uint32_t count = 0;
+  uint32_t line[256];
+  uint8_t cellRow[256];
+};
+
+// The cells listed, rows as listed, stored through window; every group of eight columns
+// of every listed row lies there.
+template <bool kRewrite>
+void StoreBitCells(uint8_t* window, const BitTextRows& rows, const TextGlyph* glyphs,
+                   const uint8_t* cells, uint32_t cellCount, uint8_t colour) {
+  const uint64_t colours8 = kEveryByte * colour;
+  const uint32_t n = rows.count;
+  for (uint32_t c = 0; c < cellCount; ++c) {
+    const TextGlyph& g = glyphs[cells[c]];
+    const uint32_t x = uint16_t(g.x), width = g.width;
+    const uint8_t* bytes = g.bytes;
+    if (width <= 8) {
+      const uint32_t keep = 0xFFu << (8 - width) & 0xFFu;
+      for (uint32_t i = 0; i < n; ++i) {
+        uint8_t* p = window + (rows.line[i] + x);
+        const uint32_t bits = bytes[rows.cellRow[i]] & keep;
+        if constexpr (kRewrite)
+          Merge8(p, colours8, BitMask(bits));
+        else
+          StoreBits(p, bits, colour);
+      }
+      continue;
+    }
+    const uint32_t rowBytes = (width + 7) / 8;
+    for (uint32_t i = 0; i < n; ++i) {
+      uint8_t* p = window + (rows.line[i] + x);
+      const uint8_t* row = bytes + size_t(rows.cellRow[i]) * rowBytes;
+      for (uint32_t j = 0; j < rowBytes; ++j) {
+        const uint32_t bits = CellBits(row, j, width);
+        if constexpr (kRewrite)
+          Merge8(p + 8 * j, colours8, BitMask(bits));
+        else
+          StoreBits(p + 8 * j, bits, colour);
+      }
+    }
+  }
+}
+
+// The cells that DrawBitText stores a row at a time, and the columns their groups span.
+struct BitTextCells {
+  uint32_t count = 0;
+  uint8_t index[kMaxTextGlyphs];
+  uint32_t first = 0xFFFFFFFF, last = 0;
+};
+
+// The cells' rows of a text through the bank window, bank by bank: rows.line[i] are linear
+// offsets. Each pass stores the rows that lie wholly in its bank, and of a row that a bank
+// end cuts the groups in that bank and the pixels of the cut group on its side. The passes
+// run from the bank the window shows when the text reaches it, away from it, so that the
+// next text in the same place starts where this one ended. False, storing nothing, when
+// the offsets of a row wrap past 2^32 (the cells then go pixel by pixel).
+template <class W>
+__attribute__((noinline)) bool StoreBitCellsByBank(W& w, const BitTextRows& rows,
+                                                   const BitTextCells& cells, const BitText& t,
+                                                   int32_t shown, bool rewrite) {
+  uint32_t low = 0xFFFFFFFF, high = 0;
+  for (uint32_t i = 0; i < rows.count; ++i) {
+    if (rows.line[i] + cells.last < rows.line[i] + cells.first) return false;
+    const uint32_t lo = (rows.line[i] + cells.first) >> 16, hi = (rows.line[i] + cells.last) >> 16;
+    if (lo < low) low = lo;
+    if (hi > high) high = hi;
+  }
+  const bool down = shown >= 0 && int64_t(shown) - low > int64_t(high) - shown;
+  uint32_t bank = down ? high : low;
+  for (;;) {
+    BitTextRows whole;
+    uint8_t cut[256];
+    uint32_t cutCount = 0;
+    uint32_t next = down ? 0 : 0xFFFFFFFF;  // the next bank holding rows, if any
+    bool more = false;
+    const uint32_t base = bank << 16;
+    for (uint32_t i = 0; i < rows.count; ++i) {
+      const uint32_t lo = (rows.line[i] + cells.first) >> 16,
+                     hi = (rows.line[i] + cells.last) >> 16;
+      if (down ? hi < bank : lo > bank) {
+        const uint32_t b = down ? hi : lo;
+        if (!more || (down ? b > next : b < next)) next = b;
+        more = true;
+        continue;
+      }
+      if (down ? lo > bank : hi < bank) continue;  // done in an earlier pass
+      if (lo == hi) {
+        whole.line[whole.count] = rows.line[i] - base;
+        whole.cellRow[whole.count++] = rows.cellRow[i];
+        continue;
+      }
+      cut[cutCount++] = uint8_t(i);
+      const uint32_t b = down ? bank - 1 : bank + 1;
+      if (down ? lo < bank : hi > bank) {
+        if (!more || (down ? b > next : b < next)) next = b;
+        more = true;
+      }
+    }
+    if (uint8_t* window = w.Window(bank)) {
+      if (rewrite)
+        StoreBitCells<true>(window, whole, t.glyphs, cells.index, cells.count, t.colour);
+      else
+        StoreBitCells<false>(window, whole, t.glyphs, cells.index, cells.count, t.colour);
+      for (uint32_t k = 0; k < cutCount; ++k) {
+        const uint32_t i = cut[k];
+        for (uint32_t c = 0; c < cells.count; ++c) {
+          const TextGlyph& g = t.glyphs[cells.index[c]];
+          const uint32_t rowBytes = (uint32_t(g.width) + 7) / 8;
+          const uint8_t* row = g.bytes + size_t(rows.cellRow[i]) * rowBytes;
+          for (uint32_t j = 0; j < rowBytes; ++j) {
+            const uint32_t at = rows.line[i] + uint16_t(g.x) + 8 * j;
+            const uint32_t bits = CellBits(row, j, g.width);
+            if ((at >> 16) == bank && ((at + 7) >> 16) == bank) {
+              if (rewrite)
+                Merge8(window + (at - base), kEveryByte * t.colour, BitMask(bits));
+              else
+                StoreBits(window + (at - base), bits, t.colour);
+            } else {
+              for (uint32_t b = 0; b < 8; ++b)
+                if ((bits & (0x80u >> b)) && ((at + b) >> 16) == bank)
+                  window[(at + b) & 0xFFFF] = t.colour;
+            }
+          }
+        }
+      }
+    }
+    if (!more) return true;
+    bank = next;
+  }
+}
+
+// A line of DPF cells. Cells whose rows are all in the glyph data and whose groups of eight
+// columns all lie inside the drawable width are stored a row at a time; in banked memory
+// bank by bank (every such cell's rows in one bank, then in the next), so that a text row
+// cut by a bank end moves the window once, not twice per glyph. The other cells (cut short,
+// reaching past maxX or wrapping around column 0) go pixel by pixel. shown: the bank the
+// window shows (-1 for none or for host memory).
+template <class W>
+void DrawBitText(const Screen& s, W& w, const BitText& t, int32_t shown) {
+  if (s.selector == 0 || t.count == 0) return;
+  const uint32_t first = RowOffset(s, 0, 0);
+  w.Open(first, RowOffset(s, s.maxX, s.maxY));
+  const uint32_t maxX = s.maxX, maxY = s.maxY;
+  // Host memory is reached from the first row's offset, banked memory by linear offsets.
+  const uint32_t from = W::kBanked ? 0 : first;
+  BitTextRows rows;
+  for (uint32_t r = 0; r < t.rows; ++r) {
+    const uint16_t row = uint16_t(uint16_t(t.y) + r);
+    if (row > maxY) continue;
+    rows.line[rows.count] = s.rows[row] - from;
+    rows.cellRow[rows.count++] = uint8_t(r);
+  }
+  BitTextCells cells;
+  if (rows.count > 0) {
+    for (uint32_t i = 0; i < t.count; ++i) {
+      const TextGlyph& g = t.glyphs[i];
+      const uint32_t rowBytes = (uint32_t(g.width) + 7) / 8;
+      const uint32_t x = uint16_t(g.x), end = x + 8 * rowBytes - 1;
+      if (g.width == 0 || end > maxX || g.available / rowBytes < t.rows) continue;
+      cells.index[cells.count++] = uint8_t(i);
+      if (x < cells.first) cells.first = x;
+      if (end > cells.last) cells.last = end;
+    }
+  }
+  const bool rewrite = w.Rewritable();
+  if (cells.count > 0) {
+    if constexpr (W::kBanked) {
+      if (!StoreBitCellsByBank(w, rows, cells, t, shown, rewrite)) cells.count = 0;
+    } else if (rewrite) {
+      StoreBitCells<true>(w.Span(first, 1), rows, t.glyphs, cells.index, cells.count, t.colour);
+    } else {
+      StoreBitCells<false>(w.Span(first, 1), rows, t.glyphs, cells.index, cells.count, t.colour);
+    }
+  }
+  if (cells.count < t.count) {
+    // The rest pixel by pixel.
+    auto pen = w.MakePen();
+    for (uint32_t i = 0, c = 0; i < t.count; ++i) {
+      if (c < cells.count && cells.index[c] == i) {
+        ++c;
+        continue;
+      }
+      DrawBitCellByPixels(s, pen, t.glyphs[i], t.y, t.rows, t.colour);
+    }
+  }
+  w.FinishPixel();
+}
+
+// The non-zero bytes of v: FFh for each byte that is not 0.
+inline uint64_t NonZeroBytes(uint64_t v) {
+  const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t high = ((v & low7) + low7) | v;
+  return ((high >> 7) & kEveryByte) * 0xFF;
+}
+
+// Eight BMF pixel values mapped through colours (mask: their non-zero bytes). A group of
+// one value, as one-colour fonts have, takes one lookup.
+inline uint64_t MapBytes(uint64_t v, uint64_t mask, const uint8_t* colours) {
+  const uint32_t first = uint32_t(std::countr_zero(mask)) & ~7u;
+  const uint64_t value = (v >> first) & 0xFF;
+  if (((value * kEveryByte) & mask) == v) return kEveryByte * colours[value];
+  uint64_t mapped = 0;
+  for (uint32_t i = 0; i < 64; i += 8)
+    mapped |= uint64_t(colours[(v >> i) & 0xFF]) << i;
+  return mapped;
+}
+
+// Eight BMF pixel values merged into the eight bytes at p through colours; ones8: colours[1]
+// in every byte (values 0 and 1 only, the commonest group, need no lookup).
+inline void MergeBytes(uint8_t* p, uint64_t v, const uint8_t* colours, uint64_t ones8) {
+  if ((v & ~kEveryByte) == 0) {
+    if (v != 0) Merge8(p, ones8, v * 0xFF);
+    return;
+  }
+  const uint64_t mask = NonZeroBytes(v);
+  Merge8(p, MapBytes(v, mask, colours), mask);
+}
+
+// Rows first..last - 1 of a BMF glyph pixel by pixel as PutPixel clips them (columns and rows
+// as unsigned 16-bit values against maxX and maxY); the glyph's bytes end at end.
+template <class Pen>
+__attribute__((noinline)) void DrawByteRowsByPixels(const Screen& s, Pen& pen, const TextGlyph& g,
+                                                    int16_t y, uint32_t first,
+                                                    const uint8_t* colours) {
+  const uint32_t width = g.width;
+  const uint8_t* pixel = g.bytes + size_t(first) * width;
+  const uint8_t* const end = g.bytes + g.available;
+  const uint16_t x0 = uint16_t(g.x);
+  for (uint32_t r = first; pixel < end; ++r) {
+    const uint32_t left = uint32_t(end - pixel);
+    const uint32_t columns = left < width ? left : width;
+    const uint16_t row = uint16_t(uint16_t(y) + r);
+    if (row <= s.maxY) {
+      const uint32_t line = s.rows[row];
+      for (uint32_t k = 0; k < columns; ++k) {
+        const uint8_t v = pixel[k];
+        if (v == 0) continue;
+        const uint16_t c = uint16_t(x0 + k);
+        if (c <= s.maxX) pen.Put(line + c, colours[v]);
+      }
+    }
+    pixel += columns;
+  }
+}
+
+// A line of BMF glyphs, one glyph after another as the font draws them (a later glyph's
+// pixels over an earlier one's). The rows of a glyph that lie wholly inside the drawable
+// area, with room for its groups of eight columns, whole in the glyph data and each
+// reachable through one pointer are merged a group of eight values at a time; the other
+// rows go pixel by pixel.
+template <class W>
+void DrawByteText(const Screen& s, W& w, const ByteText& t) {
+  if (s.selector == 0 || t.count == 0) return;
+  w.Open(RowOffset(s, 0, 0), RowOffset(s, s.maxX, s.maxY));
+  const uint32_t maxX = s.maxX, maxY = s.maxY;
+  const uint8_t* const colours = t.colours;
+  const uint64_t ones8 = kEveryByte * colours[1];
+  const bool rewrite = w.Rewritable();
+  const uint16_t y0 = uint16_t(t.y);
+  GlyphRows<W> rowsOf(s, w);
+  auto pen = w.MakePen();
+  for (uint32_t i = 0; i < t.count; ++i) {
+    const TextGlyph& g = t.glyphs[i];
+    const uint32_t width = g.width, available = g.available;
+    if (available == 0 || width == 0) continue;
+    const uint32_t x = uint16_t(g.x);
+    const uint32_t groups = (width + 7) / 8, span = 8 * groups;
+    // Rows r with all of r's groups readable: r * width + span <= available.
+    uint32_t fast = 0;
+    if (rewrite && x + span - 1 <= maxX && available >= span) {
+      fast = (available - span) / width + 1;
+      const uint32_t whole = available / width;
+      if (fast > whole) fast = whole;
+      if (uint32_t(y0) + fast - 1 > maxY) fast = y0 <= maxY ? maxY - y0 + 1 : 0;
+    }
+    const uint8_t* pixel = g.bytes;
+    const uint64_t tail = ~uint64_t(0) >> (8 * (span - width));  // the last group's columns
+    uint32_t r = 0;
+    for (; r < fast; ++r, pixel += width) {
+      const uint32_t at = s.rows[y0 + r] + x;
+      uint8_t* p = rowsOf.Span(at, span);
+      if (!p) {
+        // A bank end inside the row: this row by pixels.
+        for (uint32_t k = 0; k < width; ++k)
+          if (pixel[k] != 0) pen.Put(at + k, colours[pixel[k]]);
+        continue;
+      }
+      uint32_t j = 0;
+      for (; j + 1 < groups; ++j)
+        MergeBytes(p + 8 * j, Load8(pixel + 8 * j), colours, ones8);
+      MergeBytes(p + 8 * j, Load8(pixel + 8 * j) & tail, colours, ones8);
+    }
+    if (size_t(r) * width < available) DrawByteRowsByPixels(s, pen, g, t.y, r, colours);
+  }
+  w.FinishPixel();
+}
+
+// A run of a BLF glyph row that is not gathered: through one pointer when the access gives
+// one for it, else through the access (split at a bank end).
+template <class W, class Rows>
+__attribute__((noinline, cold)) void CopyGlyphRun(W& w, Rows& rowsOf, uint32_t at,
+                                                  const uint8_t* pixels, uint32_t n) {
+  if (uint8_t* p = rowsOf.Span(at, n))
+    CopyRun(p, pixels, n);
+  else
+    w.CopyShort(at, pixels, n);
+}
+
+// Masks of the pixels of a run from column c to column e (c <= e < 8) of eight: of[c][e].
+struct RunMasks {
+  uint64_t of[8][8];
+  constexpr RunMasks() : of() {
+    for (int c = 0; c < 8; ++c)
+      for (int e = c; e < 8; ++e)
+        of[c][e] = (~uint64_t(0) >> (64 - 8 * (e - c + 1))) << (8 * c);
+  }
+};
+inline constexpr RunMasks kRunMasks{};
+
+// One BLF glyph: the sprite at (x, y) as PutSprite draws it, its rows read with the bounds
+// checks of WalkVisibleSpriteRuns (screen/engine/sprite_walk.h): a row or run that passes
+// the end of the sprite's bytes ends the glyph there. The runs of a row that lie in its
+// first eight visible columns are gathered in a register and merged into them with one
+// read and one write (runs never overlap, so the others, copied as they come, may be
+// stored first); a run beyond them, or whose eight sprite bytes would pass the end of the
+// block, is copied as it is.
+template <class W, class Rows>
+void DrawGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
+                     const SpriteBytes& bytes, bool rewrite) {
+  SpriteRows plan;
+  if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
+  const SpriteColumns visible(x, s.maxX);
+  const int32_t from0 = visible.from, to0 = visible.to;
+  const uint8_t* const end = bytes.data() + bytes.size();
+  // Runs whose pixels start at or before this offset have eight sprite bytes to read.
+  const int64_t readable8 = int64_t(bytes.size()) - 8;
+  const uint8_t* const data = bytes.data();
+  // Columns gathered: the first eight when they are visible and may be read back.
+  const int32_t gather8 = rewrite && to0 - from0 >= 7 ? 8 : 0;
+  // Rows a pitch apart from the first, as PutSprite places them.
+  const uint32_t pitch = s.width;
+  uint32_t start = s.rows[uint16_t(y + plan.first)] + uint32_t(x + from0);
+  const uint8_t* q = data + plan.at;
+  for (int32_t r = plan.first; r < plan.last; ++r, start += pitch) {
+    if (q >= end) return;
+    uint32_t runs = *q++;
+    if (runs == 0) continue;
+    // In banked memory the eight bytes must also lie in one bank.
+    const int32_t gather = !W::kBanked || (start & 0xFFFF) <= 0x10000 - 8 ? gather8 : 0;
+    uint64_t value = 0, mask = 0;
+    int32_t column = 0;
+    for (; runs > 0; --runs) {
+      if (end - q < std::ptrdiff_t(kRunHeaderSize)) break;
+      const uint32_t length = LoadU16(q + 2);
+      if (uint32_t(end - q) - kRunHeaderSize < length) break;
+      column += LoadU16(q);
+      const uint8_t* pixels = q + kRunHeaderSize;
+      q = pixels + length;
+      int32_t first = column;
+      column += int32_t(length);
+      int32_t last = column - 1;
+      if (first < from0 || last > to0) {
+        if (last < from0 || first > to0) continue;
+        if (first < from0) {
+          pixels += from0 - first;
+          first = from0;
+        }
+        if (last > to0) last = to0;
+      }
+      if (last < first) continue;
+      const int32_t c = first - from0, e = last - from0;
+      if (__builtin_expect(e < gather && int64_t(pixels - data) <= readable8, 1)) {
+        const uint64_t bits = kRunMasks.of[c][e];
+        value |= (Load8(pixels) << (8 * c)) & bits;
+        mask |= bits;
+      } else {
+        CopyGlyphRun(w, rowsOf, start + uint32_t(c), pixels, uint32_t(last - first + 1));
+      }
+    }
+    if (mask)
+      if (uint8_t* p = rowsOf.Span(start, 8)) Merge8(p, value, mask);
+    if (runs > 0) return;  // the sprite's bytes ended inside this row
+  }
+}
+
+// A line of BLF glyphs: each glyph's sprite as PutSprite draws it, one after another, the
+// surface reached once for the text.
+template <class W>
+void DrawSpriteText(const Screen& s, W& w, const SpriteText& t) {
+  if (s.selector == 0 || t.count == 0) return;
+  w.Open(RowOffset(s, 0, 0), RowOffset(s, s.maxX, s.maxY));
+  GlyphRows<W> rowsOf(s, w);
+  const bool rewrite = w.Rewritable();
+  for (uint32_t i = 0; i < t.count; ++i)
+    DrawGlyphSprite(s, w, rowsOf, t.glyphs[i].x, t.y, t.block.From(t.glyphs[i].offset), rewrite);
+  w.Finish();
+}
+
+}  // namespace glyf
