@@ -64,7 +64,11 @@ void ImageRowsThrough(Screen& s, int16_t x, int16_t y, LargePtr image, Draw&& dr
 struct Blend {
   const uint8_t* map;
   void Direct(uint8_t* to, const uint8_t* under, const uint8_t* from, uint32_t n) const {
-    LookUpPairs(to, under, from, map, n);
+    // One window reads and writes (and host memory): the loop then keeps one pointer.
+    if (to == under)
+      LookUpPairs(to, to, from, map, n);
+    else
+      LookUpPairs(to, under, from, map, n);
   }
   template <class A>
   void operator()(A& a, uint16_t x, uint16_t y, const uint8_t* from, uint32_t n) const {
