@@ -143,6 +143,8 @@ class WindowWriter {
   };
   /// A pen writing through this writer.
   Pen MakePen() { return Pen(*this); }
+  /// The bank window A shows as far as the writer knows (negative: none yet).
+  int32_t ShownBank() const { return s_.writeBank; }
 
  private:
   uint8_t* Move(uint32_t bank);

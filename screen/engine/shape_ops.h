@@ -18,13 +18,12 @@ namespace glyf {
 // Circle's pixels. When the outline's box (x up to radius + 1 either side of cx, y up to
 // radius) lies in the drawable area, no point needs a test: on host memory each step stores
 // its four points through the rows' offsets; in banked memory an outline within one bank
-// does the same through the window bytes, and a larger one stores its upper half as the
-// steps come (rows descending to the centre row, so offsets ascending and the window moving
-// once per bank) while the lower half's points are gathered, up to kCircleChunk steps at a
-// time, and stored after from the centre row down. Otherwise the four symmetric points of a
-// step lie in rows far apart, so in banked memory the points of up to kCircleChunk steps are
-// gathered per quarter and each quarter is then written on its own, its offsets moving one
-// way.
+// does the same through the window bytes, and a larger one stores one half as the steps
+// come (its rows running to the centre row, the window moving once per bank) while the
+// other half's points are gathered, up to kCircleChunk steps at a time, and stored after
+// from the centre row out. Otherwise the four symmetric points of a step lie in rows far
+// apart, so in banked memory the points of up to kCircleChunk steps are gathered per
+// quarter and each quarter is then written on its own, its offsets moving one way.
 constexpr int32_t kCircleChunk = 256;
 
 // True when the outline of a circle of radius >= 0 lies in the drawable area.
@@ -33,7 +32,7 @@ inline bool CircleInside(const Screen& s, int32_t cx, int32_t cy, int32_t radius
          cy + radius <= int32_t(s.maxY);
 }
 
-// The rows of the upper half that the window shows whole: rows whose centre-column offset
+// The rows of a half that the window shows whole: rows whose centre-column offset
 // row has start <= row < end lie, reach either side, in the bank whose bytes p holds (base
 // its first offset). Empty (start == end) until a row is entered.
 struct CircleBankRun {
@@ -41,7 +40,7 @@ struct CircleBankRun {
   uint32_t base = 0, start = 0, end = 0;
 };
 
-// A row of the upper half outside the current run: both points are stored, and the run
+// A row outside the current run: both points are stored, and the run
 // that follows is the bank of the row's whole reach when it has one that can be shown, else
 // empty. Not inlined into the stepping, so that loop keeps its registers (and the run is
 // returned, not written through a pointer, so it stays in registers too).
@@ -64,8 +63,8 @@ template <class W>
   return CircleBankRun{p, base, base + reach, base + (0x10000 - reach)};
 }
 
-// The gathered points of the lower half, last first (from the centre row down): those in
-// the bank shown through its bytes, the window moved when one is not.
+// The gathered points of a half, last first (from the centre row out): those in the bank
+// shown through its bytes, the window moved when one is not.
 template <class W>
 [[gnu::noinline]] void PlotCirclePoints(W& w, const uint32_t* points, size_t n, uint8_t value) {
   uint8_t* p = nullptr;
@@ -101,6 +100,53 @@ void PlotCircleHost(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radiu
   });
 }
 
+// A banked circle over more than one bank. One half (kFirst -1: the upper, +1: the lower) is
+// stored as the steps come, its rows running to the centre row with the window following
+// them; a row whose whole reach lies in the bank shown is stored without a test per point.
+// The other half's points are gathered as offsets, up to kCircleChunk steps at a time, and
+// stored after it from the centre row out (near the centre row both rows may lie in the bank
+// shown, and then all four points are stored at once). The run's fields are plain locals and
+// the constants are captured by value, so that the loop keeps them in registers across its
+// byte stores.
+template <int32_t kFirst, class W>
+void PlotCircleSpread(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius,
+                      uint8_t value) {
+  const uint32_t reach = uint32_t(radius) + 1;  // x never passes radius + 1
+  uint32_t other[2 * kCircleChunk];
+  size_t n = 0;
+  uint8_t* runBytes = nullptr;
+  uint32_t runBase = 0, runStart = 0, runEnd = 0;
+  const uint32_t* const centreRow = s.rows + cy;  // centreRow[-+y]: the row at cy -+ y
+  const uint32_t centre = uint32_t(cx);
+  CircleSteps(radius, [&, centreRow, centre, reach, value](int32_t x, int32_t y) {
+    const uint32_t row = centreRow[kFirst * y] + centre, dx = uint32_t(x);
+    if (row - runStart < runEnd - runStart) {
+      const uint32_t at = row - runBase;
+      runBytes[(at - dx) & 0xFFFF] = value;  // (the masks keep any row table in the
+      runBytes[(at + dx) & 0xFFFF] = value;  // window)
+    } else {
+      const CircleBankRun run = EnterCircleRow(w, row, dx, reach, value);
+      runBytes = run.p, runBase = run.base, runStart = run.start, runEnd = run.end;
+    }
+    const uint32_t mirror = centreRow[-kFirst * y] + centre;
+    if (mirror - runStart < runEnd - runStart) {
+      const uint32_t at = mirror - runBase;
+      runBytes[(at - dx) & 0xFFFF] = value;
+      runBytes[(at + dx) & 0xFFFF] = value;
+      return;
+    }
+    other[n] = mirror - dx;
+    other[n + 1] = mirror + dx;
+    n += 2;
+    if (n == 2 * size_t(kCircleChunk)) {
+      PlotCirclePoints(w, other, n, value);
+      n = 0;
+      runStart = runEnd = 0;  // the window has moved
+    }
+  });
+  PlotCirclePoints(w, other, n, value);
+}
+
 template <class W>
 void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius,
                       uint8_t value) {
@@ -125,39 +171,13 @@ void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t rad
       });
       return;
     }
-    // The upper half is stored as the steps come, its rows descending to the centre row
-    // (ascending offsets) with the window following them; a row whose whole reach lies in
-    // the bank shown is stored without a test per point. The lower half's points are
-    // gathered as offsets, up to kCircleChunk steps at a time, and stored after it. The
-    // run's fields are plain locals and the constants are captured by value, so that the
-    // loop keeps them in registers across its byte stores.
-    uint32_t lower[2 * kCircleChunk];
-    size_t n = 0;
-    uint8_t* runBytes = nullptr;
-    uint32_t runBase = 0, runStart = 0, runEnd = 0;
-    const uint32_t* const centreRow = rows + cy;  // centreRow[-+y]: the row at cy -+ y
-    const uint32_t centre = uint32_t(cx);
-    CircleSteps(radius, [&, centreRow, centre, reach, value](int32_t x, int32_t y) {
-      const uint32_t row = centreRow[-y] + centre, dx = uint32_t(x);
-      if (row - runStart < runEnd - runStart) {
-        const uint32_t at = row - runBase;
-        runBytes[(at - dx) & 0xFFFF] = value;  // (the masks keep any row table in the
-        runBytes[(at + dx) & 0xFFFF] = value;  // window)
-      } else {
-        const CircleBankRun run = EnterCircleRow(w, row, dx, reach, value);
-        runBytes = run.p, runBase = run.base, runStart = run.start, runEnd = run.end;
-      }
-      const uint32_t below = centreRow[y] + centre;
-      lower[n] = below - dx;
-      lower[n + 1] = below + dx;
-      n += 2;
-      if (n == 2 * size_t(kCircleChunk)) {
-        PlotCirclePoints(w, lower, n, value);
-        n = 0;
-        runStart = runEnd = 0;  // the window has moved
-      }
-    });
-    PlotCirclePoints(w, lower, n, value);
+    // Start with the half whose far end is nearer the bank the window shows: a circle drawn
+    // again where the last one ended moves the window once less.
+    const uint32_t centreBank = (rows[cy] + uint32_t(cx)) >> 16;
+    if (w.ShownBank() > int32_t(centreBank))
+      PlotCircleSpread<1>(s, w, cx, cy, radius, value);
+    else
+      PlotCircleSpread<-1>(s, w, cx, cy, radius, value);
   } else {
     switch (RowStoresFor(s.width)) {
       case 8:

@@ -147,11 +147,17 @@ TEST_P(BankedWalksTest, LinesGiveTheMemorySurfacePixels) {
 TEST_P(BankedWalksTest, CirclesGiveTheGenericPixels) {
   for (const auto& [c, radius] : Circles(v().maxX + 1, v().maxY + 1)) {
     SCOPED_TRACE(testing::Message() << "centre " << c.x1 << "," << c.y1 << " radius " << radius);
-    v().Clear(0);
     memory().Clear(0);
-    v().Circle(c.x1, c.y1, radius, 5);
     memory().Circle(c.x1, c.y1, radius, 5);
-    ExpectSame();
+    // With the window first showing the top bank and then the last: the circle starts with
+    // the half nearer the bank shown.
+    for (const bool fromTop : {true, false}) {
+      SCOPED_TRACE(fromTop ? "window at the top" : "window at the bottom");
+      v().Clear(0);
+      v().PutPixel(fromTop ? 0 : int16_t(v().maxX), fromTop ? 0 : int16_t(v().maxY), 0);
+      v().Circle(c.x1, c.y1, radius, 5);
+      ExpectSame();
+    }
     // Through PutPixel, as a derived screen gets them, clipped as PutPixel clips.
     RecordingScreen generic(v().maxX, v().maxY);
     generic.Circle(c.x1, c.y1, radius, 5);
