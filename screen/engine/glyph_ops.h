@@ -164,8 +164,9 @@ struct BitTextRows {
 // The cells listed, rows as listed, stored through window; every group of eight columns
 // of every listed row lies there.
 template <bool kRewrite>
-void StoreBitCells(uint8_t* window, const BitTextRows& rows, const TextGlyph* glyphs,
-                   const uint8_t* cells, uint32_t cellCount, uint8_t colour) {
+__attribute__((noinline)) void StoreBitCells(uint8_t* window, const BitTextRows& rows,
+                                             const TextGlyph* glyphs, const uint8_t* cells,
+                                             uint32_t cellCount, uint8_t colour) {
   const uint64_t colours8 = kEveryByte * colour;
   const uint32_t n = rows.count;
   for (uint32_t c = 0; c < cellCount; ++c) {
@@ -204,6 +205,11 @@ struct BitTextCells {
   uint32_t count = 0;
   uint8_t index[kMaxTextGlyphs];
   uint32_t first = 0xFFFFFFFF, last = 0;
+  // Stores the cells' rows listed through window.
+  template <bool kRewrite>
+  void Store(uint8_t* window, const BitTextRows& rows, const BitText& t) const {
+    StoreBitCells<kRewrite>(window, rows, t.glyphs, index, count, t.colour);
+  }
 };
 
 // The cells' rows of a text through the bank window, bank by bank: rows.line[i] are linear
@@ -256,9 +262,9 @@ __attribute__((noinline)) bool StoreBitCellsByBank(W& w, const BitTextRows& rows
     }
     if (uint8_t* window = w.Window(bank)) {
       if (rewrite)
-        StoreBitCells<true>(window, whole, t.glyphs, cells.index, cells.count, t.colour);
+        cells.Store<true>(window, whole, t);
       else
-        StoreBitCells<false>(window, whole, t.glyphs, cells.index, cells.count, t.colour);
+        cells.Store<false>(window, whole, t);
       for (uint32_t k = 0; k < cutCount; ++k) {
         const uint32_t i = cut[k];
         for (uint32_t c = 0; c < cells.count; ++c) {
@@ -287,6 +293,31 @@ __attribute__((noinline)) bool StoreBitCellsByBank(W& w, const BitTextRows& rows
   }
 }
 
+// The commonest line of DPF cells on host memory that may be read back: every row on the
+// surface, every cell one byte a row, whole in the glyph data and with room for eight
+// columns. Stores each cell row as one merged word, its offset straight from the row table
+// (base: the bytes of the first row's offset); false, storing nothing, for any other line.
+inline bool DrawNarrowCells(const Screen& s, uint8_t* base, const BitText& t) {
+  const uint32_t rows = t.rows, y0 = uint16_t(t.y);
+  if (rows == 0 || y0 + rows - 1 > s.maxY) return false;
+  for (uint32_t i = 0; i < t.count; ++i) {
+    const TextGlyph& g = t.glyphs[i];
+    if (g.width - 1u >= 8 || uint32_t(uint16_t(g.x)) + 7 > s.maxX || g.available < rows)
+      return false;
+  }
+  const uint32_t first = s.rows[0];
+  const uint64_t colours8 = kEveryByte * t.colour;
+  for (uint32_t i = 0; i < t.count; ++i) {
+    const TextGlyph& g = t.glyphs[i];
+    const uint32_t keep = 0xFFu << (8 - g.width) & 0xFFu;
+    uint8_t* const at = base + uint16_t(g.x);
+    const uint8_t* bytes = g.bytes;
+    for (uint32_t r = 0; r < rows; ++r)
+      Merge8(at + (s.rows[y0 + r] - first), colours8, BitMask(bytes[r] & keep));
+  }
+  return true;
+}
+
 // A line of DPF cells. Cells whose rows are all in the glyph data and whose groups of eight
 // columns all lie inside the drawable width are stored a row at a time; in banked memory
 // bank by bank (every such cell's rows in one bank, then in the next), so that a text row
@@ -299,6 +330,10 @@ void DrawBitText(const Screen& s, W& w, const BitText& t, int32_t shown) {
   const uint32_t first = RowOffset(s, 0, 0);
   w.Open(first, RowOffset(s, s.maxX, s.maxY));
   const uint32_t maxX = s.maxX, maxY = s.maxY;
+  const bool rewrite = w.Rewritable();
+  if constexpr (!W::kBanked) {
+    if (rewrite && DrawNarrowCells(s, w.Span(first, 1), t)) return;
+  }
   // Host memory is reached from the first row's offset, banked memory by linear offsets.
   const uint32_t from = W::kBanked ? 0 : first;
   BitTextRows rows;
@@ -314,20 +349,19 @@ void DrawBitText(const Screen& s, W& w, const BitText& t, int32_t shown) {
       const TextGlyph& g = t.glyphs[i];
       const uint32_t rowBytes = (uint32_t(g.width) + 7) / 8;
       const uint32_t x = uint16_t(g.x), end = x + 8 * rowBytes - 1;
-      if (g.width == 0 || end > maxX || g.available / rowBytes < t.rows) continue;
+      if (g.width == 0 || end > maxX || g.available < rowBytes * t.rows) continue;
       cells.index[cells.count++] = uint8_t(i);
       if (x < cells.first) cells.first = x;
       if (end > cells.last) cells.last = end;
     }
   }
-  const bool rewrite = w.Rewritable();
   if (cells.count > 0) {
     if constexpr (W::kBanked) {
       if (!StoreBitCellsByBank(w, rows, cells, t, shown, rewrite)) cells.count = 0;
     } else if (rewrite) {
-      StoreBitCells<true>(w.Span(first, 1), rows, t.glyphs, cells.index, cells.count, t.colour);
+      cells.Store<true>(w.Span(first, 1), rows, t);
     } else {
-      StoreBitCells<false>(w.Span(first, 1), rows, t.glyphs, cells.index, cells.count, t.colour);
+      cells.Store<false>(w.Span(first, 1), rows, t);
     }
   }
   if (cells.count < t.count) {
