@@ -1,6 +1,7 @@
 #include <glyf/vesa/bank_window.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include <glyf/platform/runtime.h>
@@ -80,14 +81,14 @@ uint32_t StepsWithin(const LineWalk& walk, int32_t err, uint32_t room, uint32_t 
 }  // namespace
 
 template <uint32_t kRowStores>
-void WindowWriter::WalkBanks(const LineWalk& walk, uint32_t at, uint32_t pitch, uint8_t value) {
+void WindowWriter::WalkBanks(const LineWalk& walk, uint32_t at, int32_t err, uint32_t pitch,
+                             uint8_t value) {
   const OffsetSteps steps = OffsetStepsOf(walk, pitch);
   // How far one step moves the offset up, and down, along each axis.
   const int32_t major = int32_t(steps.major), minor = int32_t(steps.minor);
   const uint32_t majorUp = uint32_t(std::max(major, 0)), minorUp = uint32_t(std::max(minor, 0));
   const uint32_t majorDown = uint32_t(std::max(-major, 0));
   const uint32_t minorDown = uint32_t(std::max(-minor, 0));
-  int32_t err = walk.FirstError();
   uint32_t left = uint32_t(walk.steps);  // steps still to take
   for (;;) {
     // The pixel at is not stored yet; the steps that surely stay in its bank are taken with
@@ -112,13 +113,30 @@ void WindowWriter::WalkBanks(const LineWalk& walk, uint32_t at, uint32_t pitch, 
 }
 
 void WindowWriter::Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, uint8_t value) {
+  // The same pixels come from the second endpoint with the steps reversed and the error term
+  // one less (the walk's only asymmetry is its tie: the error term 0 takes the minor step).
+  // The line is walked from the end nearer the bank the window shows, so a line drawn where
+  // the last one ended moves the window once less.
+  const OffsetSteps steps = OffsetStepsOf(walk, pitch);
+  const uint32_t end =
+      start + steps.major * uint32_t(walk.steps) + steps.minor * uint32_t(walk.minor2 / 2);
+  const int32_t shown = s_.writeBank;
+  const int32_t fromStart = std::abs(shown - int32_t(start >> 16));
+  const int32_t fromEnd = std::abs(shown - int32_t(end >> 16));
+  LineWalk back = walk;
+  back.xStep = -walk.xStep;
+  back.yStep = -walk.yStep;
+  const bool reversed = shown >= 0 && fromEnd < fromStart;
+  const LineWalk& w = reversed ? back : walk;
+  const uint32_t at = reversed ? end : start;
+  const int32_t err = walk.FirstError() - (reversed ? 1 : 0);
   switch (RowStoresFor(pitch)) {
     case 8:
-      return WalkBanks<8>(walk, start, pitch, value);
+      return WalkBanks<8>(w, at, err, pitch, value);
     case 4:
-      return WalkBanks<4>(walk, start, pitch, value);
+      return WalkBanks<4>(w, at, err, pitch, value);
     default:
-      return WalkBanks<1>(walk, start, pitch, value);
+      return WalkBanks<1>(w, at, err, pitch, value);
   }
 }
 

@@ -149,7 +149,7 @@ class WindowWriter {
  private:
   uint8_t* Move(uint32_t bank);
   template <uint32_t kRowStores>
-  void WalkBanks(const LineWalk& walk, uint32_t at, uint32_t pitch, uint8_t value);
+  void WalkBanks(const LineWalk& walk, uint32_t at, int32_t err, uint32_t pitch, uint8_t value);
   void FillSplit(uint32_t offset, uint8_t value, uint32_t count);
   VesaScreen& s_;
   bool moved_ = false;

@@ -1,7 +1,8 @@
 // Lines and circles on pitches whose rows share few cache sets (multiples of 1024, where
 // each new row's pixel is stored several times) and through the bank window, where a line
 // is walked in runs that stay in one bank and a circle a half at a time: every pixel as a
-// memory surface of another pitch, or the generic operation through PutPixel, gives it.
+// memory surface of another pitch, or the generic operation through PutPixel, gives it,
+// whichever end the window starts nearer.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -136,11 +137,17 @@ class BankedWalksTest : public testing::TestWithParam<uint16_t> {
 TEST_P(BankedWalksTest, LinesGiveTheMemorySurfacePixels) {
   for (const Segment& l : Segments(v().maxX + 1, v().maxY + 1, GetParam())) {
     SCOPED_TRACE(testing::Message() << l.x1 << "," << l.y1 << " - " << l.x2 << "," << l.y2);
-    v().Clear(0);
     memory().Clear(0);
-    v().Line(l.x1, l.y1, l.x2, l.y2, 7);
     memory().Line(l.x1, l.y1, l.x2, l.y2, 7);
-    ExpectSame();
+    // With the window first showing the top bank and then the last: the line is walked
+    // from the end nearer the bank shown.
+    for (const bool fromTop : {true, false}) {
+      SCOPED_TRACE(fromTop ? "window at the top" : "window at the bottom");
+      v().Clear(0);
+      v().PutPixel(fromTop ? 0 : int16_t(v().maxX), fromTop ? 0 : int16_t(v().maxY), 0);
+      v().Line(l.x1, l.y1, l.x2, l.y2, 7);
+      ExpectSame();
+    }
   }
 }
 
