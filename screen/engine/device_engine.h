@@ -88,6 +88,8 @@ struct DeviceEngine {
   // The generic operations' work on a screen whose device operations are the library's.
   void (*bar)(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
   void (*spans)(Screen& s, const SpanEntry* table, int32_t top, int32_t bottom, uint8_t colour);
+  // FillCircle: its spans written into SpanTable and painted.
+  void (*disc)(Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour);
   void (*circle)(Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour);
   // A line of text: the glyphs in the order the font draws them (screen/engine/glyph_ops.h).
   void (*bitText)(Screen& s, const BitText& text);

@@ -7,6 +7,8 @@
 #include <cstdint>
 
 #include <glyf/screen/engine/device_clip.h>
+#include <glyf/screen/engine/wide_fill.h>
+#include <glyf/screen/shape_math.h>
 #include <glyf/screen/span_table.h>
 
 namespace glyf {
@@ -50,33 +52,183 @@ void DrawVLine(const Screen& s, W& w, int16_t x, int16_t y1, int16_t y2, uint8_t
   w.Finish();
 }
 
+// How the filled shapes (Bar, FillCircle, FillPolygon) store their rows: through the
+// access (the bank window splits a run at a bank end), or, where the processor has 64-byte
+// vector stores, on the host straight through its pointer with FillWide. The rows of a
+// shape are written by a function of the shape (BarRows, SpanRows, DiscRows) over one of
+// these; its ...Wide form is compiled for the wide stores and runs only when WideFills().
+struct AccessRuns {
+  template <class W>
+  GLYF_INLINE static void Fill(W& w, uint32_t at, uint8_t value, uint32_t n) {
+    w.Fill(at, value, n);
+  }
+};
+#if GLYF_WIDE_FILLS
+struct WideRuns {
+  template <class W>
+  GLYF_INLINE static void Fill(W& w, uint32_t at, uint8_t value, uint32_t n) {
+    if constexpr (W::kBanked) {
+      if (uint8_t* p = w.Span(at, n)) return FillWide(p, value, n);
+      w.Fill(at, value, n);  // a run split at a bank end, or in a bank that cannot be shown
+    } else {
+      FillWide(w.Span(at, n), value, n);
+    }
+  }
+};
+#endif
+
+template <class Runs, class W>
+GLYF_INLINE void BarRows(const Screen& s, W& w, const PixelBox& box, uint8_t value) {
+  const uint32_t count = uint32_t(box.right) - box.left + 1;
+  const uint32_t pitch = s.width;  // a local: the pixel stores could alias the field
+  uint32_t at = RowOffset(s, box.left, box.top);
+  for (uint32_t y = box.top; y <= box.bottom; ++y, at += pitch)
+    Runs::Fill(w, at, value, count);
+}
+
+template <class Runs, class W>
+GLYF_INLINE void SpanRows(const Screen& s, W& w, const SpanEntry* table, int32_t top,
+                          int32_t bottom, uint8_t value) {
+  const uint32_t maxX = s.maxX;
+  for (int32_t y = top; y <= bottom; ++y) {
+    const int16_t left = table[y].left, right = table[y].right;
+    if (uint16_t(left) <= maxX && uint16_t(right) <= maxX && left <= right) {
+      // The common row, wholly inside the columns.
+      Runs::Fill(w, RowOffset(s, uint16_t(left), uint16_t(y)), value, uint32_t(right - left + 1));
+      continue;
+    }
+    PixelRun run;
+    if (ClipHLine(s, left, right, int16_t(y), run))
+      Runs::Fill(w, RowOffset(s, run.x, run.y), value, run.count);
+  }
+}
+
+// The rows of a disc of radius r around (cx, cy), rows top..bottom, for DrawDisc. Inside:
+// the disc's rows are top..bottom and its spans lie in 0..maxX (the stepping's x never
+// passes r + 1), so no row is clipped.
+template <class Runs, bool Inside, class W>
+GLYF_INLINE void DiscRows(const Screen& s, W& w, SpanEntry* table, int32_t cx, int32_t cy,
+                          int32_t r, int32_t top, int32_t bottom, uint8_t value) {
+  const int32_t maxX = s.maxX;
+  // Columns left..right of row, clipped as HLine clips them.
+  auto paint = [&](int32_t row, int32_t left, int32_t right) GLYF_LAMBDA_INLINE {
+    if (!Inside) {
+      if (left < 0) left = 0;
+      if (right > maxX) right = maxX;
+      if (left > right) return;
+    }
+    Runs::Fill(w, RowOffset(s, uint16_t(left), uint16_t(row)), value, uint32_t(right - left + 1));
+  };
+  // The Circle stepping (screen/shape_math.h) with its test for y written first: a step that
+  // lowers y leaves rows cy - y and cy + y for good, so their spans are final there.
+  int32_t x = 0, y = r, d = 2 - 2 * y;
+  for (;;) {
+    if (d + y > 0) {
+      const int32_t above = cy - y, below = cy + y;
+      const SpanEntry span = Inside ? SpanEntry{int16_t(cx - x), int16_t(cx + x)}
+                                    : SpanEntry{LimitCoordinate(cx - x), LimitCoordinate(cx + x)};
+      if (Inside || (above >= top && above <= bottom)) {
+        table[above] = span;
+        paint(above, cx - x, cx + x);
+      }
+      if (Inside || (below >= top && below <= bottom)) table[below] = span;
+      if (--y < 0) break;
+      d -= 2 * y + 1;
+    }
+    if (x > d) {
+      ++x;
+      d += 2 * x + 1;
+    }
+  }
+  // The rows below the centre mirror those above: their spans wait in the table.
+  for (int32_t row = cy + 1 > top ? cy + 1 : top; row <= bottom; ++row)
+    paint(row, table[row].left, table[row].right);
+}
+
+#if GLYF_WIDE_FILLS
+template <class W>
+GLYF_WIDE_TARGET void BarRowsWide(const Screen& s, W& w, const PixelBox& box, uint8_t value) {
+  BarRows<WideRuns>(s, w, box, value);
+}
+template <class W>
+GLYF_WIDE_TARGET void SpanRowsWide(const Screen& s, W& w, const SpanEntry* table, int32_t top,
+                                   int32_t bottom, uint8_t value) {
+  SpanRows<WideRuns>(s, w, table, top, bottom, value);
+}
+template <bool Inside, class W>
+GLYF_WIDE_TARGET void DiscRowsWide(const Screen& s, W& w, SpanEntry* table, int32_t cx, int32_t cy,
+                                   int32_t r, int32_t top, int32_t bottom, uint8_t value) {
+  DiscRows<WideRuns, Inside>(s, w, table, cx, cy, r, top, bottom, value);
+}
+#endif
+
 // Bar on a screen whose HLine is the library's own: the rows of one HLine per row, clipped
 // once.
 template <class W>
 void DrawBar(const Screen& s, W& w, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t value) {
   PixelBox box;
   if (!ClipBar(s, x1, y1, x2, y2, box)) return;
-  const uint32_t count = uint32_t(box.right) - box.left + 1;
   w.Open(RowOffset(s, box.left, box.top), RowOffset(s, box.right, box.bottom));
-  const uint32_t pitch = s.width;  // a local: the pixel stores could alias the field
-  uint32_t at = RowOffset(s, box.left, box.top);
-  for (uint32_t y = box.top; y <= box.bottom; ++y, at += pitch)
-    w.Fill(at, value, count);
+#if GLYF_WIDE_FILLS
+  {
+    if (WideFills()) {
+      BarRowsWide(s, w, box, value);
+      return w.Finish();
+    }
+  }
+#endif
+  BarRows<AccessRuns>(s, w, box, value);
   w.Finish();
 }
 
-// The spans of rows top..bottom of SpanTable (FillCircle, FillPolygon) on a screen whose
-// HLine is the library's own: each row clipped as HLine clips it.
+// The spans of rows top..bottom of SpanTable (FillPolygon) on a screen whose HLine is the
+// library's own: each row clipped as HLine clips it.
 template <class W>
 void DrawSpans(const Screen& s, W& w, const SpanEntry* table, int32_t top, int32_t bottom,
                uint8_t value) {
   if (s.selector == 0 || top > bottom) return;
   w.Open(RowOffset(s, 0, uint16_t(top)), RowOffset(s, s.maxX, uint16_t(bottom)));
-  for (int32_t y = top; y <= bottom; ++y) {
-    PixelRun run;
-    if (ClipHLine(s, table[y].left, table[y].right, int16_t(y), run))
-      w.Fill(RowOffset(s, run.x, run.y), value, run.count);
+#if GLYF_WIDE_FILLS
+  {
+    if (WideFills()) {
+      SpanRowsWide(s, w, table, top, bottom, value);
+      return w.Finish();
+    }
   }
+#endif
+  SpanRows<AccessRuns>(s, w, table, top, bottom, value);
+  w.Finish();
+}
+
+// FillCircle on a screen whose HLine is the library's own: the spans FillCircle writes into
+// SpanTable, painted as its HLine calls would paint them, top to bottom, each row of the
+// upper half as soon as the stepping leaves it.
+template <class W>
+void DrawDisc(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uint8_t value) {
+  SpanEntry* const table = SpanTable;
+  if (table == nullptr || s.selector == 0) return;
+  const int32_t lastRow = s.maxY < kSpanRows ? s.maxY : kSpanRows - 1;
+  const int32_t r = radius;
+  const int32_t top = cy - r < 0 ? 0 : cy - r, bottom = cy + r > lastRow ? lastRow : cy + r;
+  if (top > bottom) return;  // a negative radius, or no drawable row
+  w.Open(RowOffset(s, 0, uint16_t(top)), RowOffset(s, s.maxX, uint16_t(bottom)));
+  const bool inside =
+      cy - r >= 0 && cy + r <= lastRow && cx - r - 1 >= 0 && cx + r + 1 <= int32_t(s.maxX);
+#if GLYF_WIDE_FILLS
+  {
+    if (WideFills()) {
+      if (inside)
+        DiscRowsWide<true>(s, w, table, cx, cy, r, top, bottom, value);
+      else
+        DiscRowsWide<false>(s, w, table, cx, cy, r, top, bottom, value);
+      return w.Finish();
+    }
+  }
+#endif
+  if (inside)
+    DiscRows<AccessRuns, true>(s, w, table, cx, cy, r, top, bottom, value);
+  else
+    DiscRows<AccessRuns, false>(s, w, table, cx, cy, r, top, bottom, value);
   w.Finish();
 }
 
