@@ -22,22 +22,27 @@ void RecordSpanPoint(int16_t major, int16_t minor);
 /// nothing (callers clip edges to the drawable rows first).
 void RasterizeEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 
-/// The generator behind RasterizeEdge: sets EdgeAxesExchanged for the edge, then calls
-/// record(major, minor) once for each of its pixels, dx + 1 calls for a non-vertical edge.
-/// The arithmetic is 32-bit: it gives the 16-bit results wherever those do not overflow,
-/// and keeps every pixel of wider edges between the edge's ends, where 16 bits would wrap.
-template <typename Record>
-void WalkEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Record&& record) {
+/// The generator behind RasterizeEdge and WalkEdge, the pixels of its two ends told apart:
+/// fromStart(major, minor) for the pixels reached from the start S (major coordinates
+/// growing from call to call; also the rows of a vertical edge), fromEnd(major, minor) for
+/// those reached from the end E (major coordinates falling). The pixels, and the order of
+/// all calls, are WalkEdge's.
+template <typename FromStart, typename FromEnd>
+void WalkEdgeEnds(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FromStart&& fromStart,
+                  FromEnd&& fromEnd) {
   EdgeAxesExchanged = false;
   int32_t ax = x1, ay = y1, bx = x2, by = y2;
-  auto put = [&record](int32_t major, int32_t minor) {
-    record(static_cast<int16_t>(major), static_cast<int16_t>(minor));
+  auto putStart = [&fromStart](int32_t major, int32_t minor) __attribute__((always_inline)) {
+    fromStart(static_cast<int16_t>(major), static_cast<int16_t>(minor));
+  };
+  auto putEnd = [&fromEnd](int32_t major, int32_t minor) __attribute__((always_inline)) {
+    fromEnd(static_cast<int16_t>(major), static_cast<int16_t>(minor));
   };
 
   if (ax == bx) {  // vertical: rows in ascending order
     const int32_t last = ay < by ? by : ay;
     for (int32_t y = ay < by ? ay : by; y <= last; ++y)
-      put(ax, y);
+      putStart(ax, y);
     return;
   }
 
@@ -63,38 +68,38 @@ void WalkEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Record&& record) {
   }
   const int32_t passes = (dx - 1) >> 2;  // dx >= 1 here
   const int32_t rem = (dx - 1) & 3;
-  put(sa, sb);
-  put(ea, eb);
+  putStart(sa, sb);
+  putEnd(ea, eb);
 
   // The three two-pixel patterns at each end: straight-straight, straight-diagonal,
   // diagonal-straight (the fourth, diagonal-diagonal, is written out where it is used).
-  auto straightStraight = [&] {
-    put(sa, sb);
+  auto straightStraight = [&]() __attribute__((always_inline)) {
+    putStart(sa, sb);
     ++sa;
-    put(sa, sb);
-    put(ea, eb);
+    putStart(sa, sb);
+    putEnd(ea, eb);
     --ea;
-    put(ea, eb);
+    putEnd(ea, eb);
   };
-  auto straightDiagonal = [&] {
-    put(sa, sb);
+  auto straightDiagonal = [&]() __attribute__((always_inline)) {
+    putStart(sa, sb);
     ++sa;
     sb += step;
-    put(sa, sb);
-    put(ea, eb);
+    putStart(sa, sb);
+    putEnd(ea, eb);
     --ea;
     eb -= step;
-    put(ea, eb);
+    putEnd(ea, eb);
   };
-  auto diagonalStraight = [&] {
+  auto diagonalStraight = [&]() __attribute__((always_inline)) {
     sb += step;
-    put(sa, sb);
+    putStart(sa, sb);
     ++sa;
-    put(sa, sb);
+    putStart(sa, sb);
     eb -= step;
-    put(ea, eb);
+    putEnd(ea, eb);
     --ea;
-    put(ea, eb);
+    putEnd(ea, eb);
   };
 
   if (4 * dy - 2 * dx < 0) {  // slope below one half
@@ -116,17 +121,17 @@ void WalkEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Record&& record) {
     }
     if (rem > 0) {
       if (d < 0) {
-        put(sa + 1, sb);
-        if (rem > 1) put(sa + 2, sb);
-        if (rem > 2) put(ea - 1, eb);
+        putStart(sa + 1, sb);
+        if (rem > 1) putStart(sa + 2, sb);
+        if (rem > 2) putEnd(ea - 1, eb);
       } else if (d < c) {
-        put(sa + 1, sb);
-        if (rem > 1) put(sa + 2, sb + step);
-        if (rem > 2) put(ea - 1, eb);
+        putStart(sa + 1, sb);
+        if (rem > 1) putStart(sa + 2, sb + step);
+        if (rem > 2) putEnd(ea - 1, eb);
       } else {
-        put(sa + 1, sb + step);
-        if (rem > 1) put(sa + 2, sb + step);
-        if (rem > 2) put(ea - 1, eb - step);
+        putStart(sa + 1, sb + step);
+        if (rem > 1) putStart(sa + 2, sb + step);
+        if (rem > 2) putEnd(ea - 1, eb - step);
       }
     }
   } else {  // slope from one half to one
@@ -137,15 +142,15 @@ void WalkEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Record&& record) {
       --ea;
       if (d > 0) {
         sb += step;
-        put(sa, sb);
+        putStart(sa, sb);
         ++sa;
         sb += step;
-        put(sa, sb);
+        putStart(sa, sb);
         eb -= step;
-        put(ea, eb);
+        putEnd(ea, eb);
         --ea;
         eb -= step;
-        put(ea, eb);
+        putEnd(ea, eb);
         d += 4 * (dy - dx);
       } else if (d < c) {
         straightDiagonal();
@@ -157,20 +162,29 @@ void WalkEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Record&& record) {
     }
     if (rem > 0) {
       if (d > 0) {
-        put(sa + 1, sb + step);
-        if (rem > 1) put(sa + 2, sb + 2 * step);
-        if (rem > 2) put(ea - 1, eb - step);
+        putStart(sa + 1, sb + step);
+        if (rem > 1) putStart(sa + 2, sb + 2 * step);
+        if (rem > 2) putEnd(ea - 1, eb - step);
       } else if (d < c) {
-        put(sa + 1, sb);
-        if (rem > 1) put(sa + 2, sb + step);
-        if (rem > 2) put(ea - 1, eb);
+        putStart(sa + 1, sb);
+        if (rem > 1) putStart(sa + 2, sb + step);
+        if (rem > 2) putEnd(ea - 1, eb);
       } else {
-        put(sa + 1, sb + step);
-        if (rem > 1) put(sa + 2, sb + step);
-        if (rem > 2) put(ea - 1, d > c ? eb - step : eb);
+        putStart(sa + 1, sb + step);
+        if (rem > 1) putStart(sa + 2, sb + step);
+        if (rem > 2) putEnd(ea - 1, d > c ? eb - step : eb);
       }
     }
   }
+}
+
+/// The generator behind RasterizeEdge: sets EdgeAxesExchanged for the edge, then calls
+/// record(major, minor) once for each of its pixels, dx + 1 calls for a non-vertical edge.
+/// The arithmetic is 32-bit: it gives the 16-bit results wherever those do not overflow,
+/// and keeps every pixel of wider edges between the edge's ends, where 16 bits would wrap.
+template <typename Record>
+void WalkEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2, Record&& record) {
+  WalkEdgeEnds(x1, y1, x2, y2, record, record);
 }
 
 }  // namespace glyf

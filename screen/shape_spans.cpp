@@ -57,6 +57,8 @@ bool PolygonSpans(const Screen& s, uint16_t count, const Point* points, int32_t&
     }
   }
   if (shared != 0) return false;  // all points beyond one edge of the drawable area
+  // With every point on a drawable row no edge needs clipping to the rows.
+  const bool rowsInside = boxTop >= 0 && boxBottom <= int32_t{lastRow};
   if (boxBottom > lastRow) boxBottom = static_cast<int16_t>(lastRow);
   if (boxTop < 0) boxTop = 0;
   if (boxTop > boxBottom) return false;
@@ -68,9 +70,9 @@ bool PolygonSpans(const Screen& s, uint16_t count, const Point* points, int32_t&
 
   for (uint32_t i = 0; i < count; ++i) {
     const Point& from = points[i];
-    const Point& to = points[(i + 1) % count];
+    const Point& to = points[i + 1 < count ? i + 1 : 0];
     int16_t x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
-    if (ClipLineRows(x1, y1, x2, y2, lastRow)) RasterizeEdge(x1, y1, x2, y2);
+    if (rowsInside || ClipLineRows(x1, y1, x2, y2, lastRow)) RasterizeEdge(x1, y1, x2, y2);
   }
   // Every row from top to bottom is crossed by an edge, so none keeps its inverted span.
   top = boxTop;

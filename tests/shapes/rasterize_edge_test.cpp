@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <random>
 #include <set>
@@ -123,6 +124,48 @@ TEST_F(SpanTableTest, WideEdgesKeepToTheirRows) {
     }
     EXPECT_EQ(left, std::min(e.x1, e.x2));
     EXPECT_EQ(right, std::max(e.x1, e.x2));
+  }
+}
+
+// RasterizeEdge widens each row once per run of pixels instead of once per pixel; the table
+// it leaves must be the one RecordSpanPoint gives for every pixel WalkEdge hands out. The
+// pixels reached from the start come with growing major coordinates, those from the end
+// with falling ones.
+TEST_F(SpanTableTest, RasterizeEdgeWidensAsEveryPixelWould) {
+  std::mt19937 rng(23);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  std::vector<SpanEntry> expected(kSpanRows);
+  for (int i = 0; i < 3000; ++i) {
+    const int reach = i % 4 == 0 ? 32767 : i % 4 == 1 ? 300 : 12;
+    int16_t x1 = int16_t(uniform(-reach - 1, reach)), x2 = int16_t(uniform(-reach - 1, reach));
+    int16_t y1 = int16_t(uniform(0, 4095)), y2 = int16_t(y1 + uniform(-reach, reach));
+    if (!ClipLineRows(x1, y1, x2, y2, 4095)) continue;
+    SCOPED_TRACE(testing::Message() << x1 << ',' << y1 << " - " << x2 << ',' << y2);
+    for (int row = 0; row < kSpanRows; ++row)
+      SpanTable[row] = SpanEntry{int16_t(uniform(-50, 50)), int16_t(uniform(-50, 50))};
+    const std::vector<SpanEntry> before(SpanTable, SpanTable + kSpanRows);
+    bool ordered = true;
+    int32_t lastStart = INT32_MIN, lastEnd = INT32_MAX;
+    WalkEdgeEnds(
+        x1, y1, x2, y2,
+        [&](int16_t major, int16_t minor) {
+          ordered = ordered && (major > lastStart || (x1 == x2 && major == lastStart));
+          lastStart = major;
+          RecordSpanPoint(major, minor);
+        },
+        [&](int16_t major, int16_t minor) {
+          ordered = ordered && major < lastEnd;
+          lastEnd = major;
+          RecordSpanPoint(major, minor);
+        });
+    EXPECT_TRUE(ordered);
+    std::copy(SpanTable, SpanTable + kSpanRows, expected.begin());
+    std::copy(before.begin(), before.end(), SpanTable);
+    RasterizeEdge(x1, y1, x2, y2);
+    for (int row = 0; row < kSpanRows; ++row) {
+      ASSERT_EQ(SpanTable[row].left, expected[size_t(row)].left) << "row " << row;
+      ASSERT_EQ(SpanTable[row].right, expected[size_t(row)].right) << "row " << row;
+    }
   }
 }
 
