@@ -1,5 +1,8 @@
 // Sprites and image blocks drawn through a map or a remap table: the rows and columns of
 // PutSprite and PutImage (screen/transfer_plans.h), each visible run handed to the access.
+#include <cstddef>
+#include <type_traits>
+
 #include <glyf/colour_maps/engine/map_access.h>
 #include <glyf/colour_maps/engine/map_kernels.h>
 #include <glyf/colour_maps/map_drawing.h>
@@ -12,8 +15,8 @@ namespace glyf {
 namespace {
 
 // Calls draw(access, x, y, pixels, n) for every visible part of a sprite's runs, row by
-// row, or draw.Direct(to, under, pixels, n) when one pointer reaches the row's visible
-// part; the runs are those of PutSprite's walk.
+// row, or draw.Direct(at, pixels, n) when one pointer reads and writes the row's
+// visible part; the runs are those of PutSprite's walk.
 template <class Draw>
 void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& draw) {
   if (sprite.IsNull()) return;
@@ -25,19 +28,40 @@ void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& 
   const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
   WithMapAccess(s, [&](auto& a) {
     a.Open(uint16_t(y + plan.first), uint16_t(y + plan.last - 1));
-    uint8_t* to = nullptr;
-    const uint8_t* under = nullptr;
-    bool whole = false;
+    if constexpr (std::is_same_v<std::decay_t<decltype(a)>, HostMapAccess>) {
+      // Host memory: one pointer to the visible part of the row walked, a pitch further for
+      // each row, as PutSprite walks it.
+      uint8_t* p = nullptr;
+      const uint8_t* unused = nullptr;
+      a.Row(uint16_t(x + from0), uint16_t(y + plan.first), visibleCount, p, unused);
+      const uint32_t pitch = s.width;
+      WalkVisibleSpriteRuns(
+          bytes, plan, visible, [](int32_t) {},
+          [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
+            uint8_t* at = p + (column - from0);
+            draw.Direct(at, pixels, n);
+          },
+          [&] { p += pitch; });
+      return;
+    }
+    // Elsewhere the row's visible part through one pointer when it lies in one bank and one
+    // window reads and writes it; otherwise each run goes through the access.
+    uint8_t* p = nullptr;
     WalkVisibleSpriteRuns(
         bytes, plan, visible,
         [&](int32_t row) {
-          whole = a.Row(uint16_t(x + from0), uint16_t(y + row), visibleCount, to, under);
+          uint8_t* to = nullptr;
+          const uint8_t* under = nullptr;
+          const bool whole = a.Row(uint16_t(x + from0), uint16_t(y + row), visibleCount, to, under);
+          p = whole && to == under ? to : nullptr;
         },
-        [&](int32_t row, int32_t column, const uint8_t* pixels, uint32_t n) {
-          if (whole)
-            draw.Direct(to + (column - from0), under + (column - from0), pixels, n);
-          else
+        [&](int32_t row, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
+          if (p) {
+            uint8_t* at = p + (column - from0);
+            draw.Direct(at, pixels, n);
+          } else {
             draw(a, uint16_t(x + column), uint16_t(y + row), pixels, n);
+          }
         });
     a.Finish();
   });
@@ -63,12 +87,8 @@ void ImageRowsThrough(Screen& s, int16_t x, int16_t y, LargePtr image, Draw&& dr
 // Each drawn pixel a over p becomes map[a][p].
 struct Blend {
   const uint8_t* map;
-  void Direct(uint8_t* to, const uint8_t* under, const uint8_t* from, uint32_t n) const {
-    // One window reads and writes (and host memory): the loop then keeps one pointer.
-    if (to == under)
-      LookUpPairs(to, to, from, map, n);
-    else
-      LookUpPairs(to, under, from, map, n);
+  void Direct(uint8_t* at, const uint8_t* from, uint32_t n) const {
+    LookUpPairs(at, at, from, map, n);
   }
   template <class A>
   void operator()(A& a, uint16_t x, uint16_t y, const uint8_t* from, uint32_t n) const {
@@ -82,9 +102,7 @@ struct Blend {
 // Each drawn pixel a is written as table[a].
 struct Recolour {
   const uint8_t* table;
-  void Direct(uint8_t* to, const uint8_t*, const uint8_t* from, uint32_t n) const {
-    LookUp(to, from, table, n);
-  }
+  void Direct(uint8_t* at, const uint8_t* from, uint32_t n) const { LookUp(at, from, table, n); }
   template <class A>
   void operator()(A& a, uint16_t x, uint16_t y, const uint8_t* from, uint32_t n) const {
     const uint8_t* t = table;

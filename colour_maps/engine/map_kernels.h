@@ -17,6 +17,22 @@
 #define GLYF_MAP_WIDE_LOOKUPS 0
 #endif
 
+// The pair lookup's x86-64 loop, left out where a sanitizer checks each access (it cannot see
+// into the loop) so the byte loop runs there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define GLYF_MAP_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define GLYF_MAP_SANITIZED 1
+#endif
+#if GLYF_MAP_WIDE_LOOKUPS && !defined(GLYF_MAP_SANITIZED)
+#define GLYF_MAP_PAIRS_LOOP 1
+#else
+#define GLYF_MAP_PAIRS_LOOP 0
+#endif
+
 namespace glyf {
 
 #if GLYF_MAP_WIDE_LOOKUPS
@@ -54,10 +70,29 @@ inline void LookUpUnder(uint8_t* to, const uint8_t* under, const uint8_t* row, u
 }
 
 /// to[i] = map[from[i]][under[i]]: n drawn pixels blended through the map with those under.
-/// Sprite runs are short: one pixel a step costs fewer instructions per run than groups of
-/// four with their tail.
+/// Sprite runs are short, so a pixel a step: the loop's cost per run is the point.
 inline void LookUpPairs(uint8_t* to, const uint8_t* under, const uint8_t* from, const uint8_t* map,
                         uint32_t n) {
+#if GLYF_MAP_PAIRS_LOOP
+  if (to == under && n > 0) {
+    // Counted up from -n to 0 from the run's end: the colour drawn goes straight into the
+    // index's second byte (AH), so a pixel costs two loads into one register, the lookup, the
+    // store and the step.
+    int64_t i = -int64_t(n);
+    asm volatile(
+        "1:\n\t"
+        "movzbl (%%rdi,%%rcx), %%eax\n\t"
+        "movb (%%rsi,%%rcx), %%ah\n\t"
+        "movzbl (%[map],%%rax), %%eax\n\t"
+        "movb %%al, (%%rdi,%%rcx)\n\t"
+        "addq $1, %%rcx\n\t"
+        "jnz 1b\n\t"
+        : "+c"(i)
+        : "D"(to + n), "S"(from + n), [map] "r"(map)
+        : "rax", "memory", "cc");
+    return;
+  }
+#endif
 #pragma GCC unroll 1
   for (uint32_t i = 0; i < n; ++i)
     to[i] = map[uint32_t(from[i]) << 8 | under[i]];
