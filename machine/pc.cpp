@@ -82,12 +82,14 @@ uint8_t* Pc::ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Ac
   return host;
 }
 
-void Pc::FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
+void Pc::FarCallSlow(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
   const Descriptor* d = descriptors.Find(codeSelector);
   if (!d || !d->Present() || !d->IsCode() || offset > d->Limit())
     ProtectionFault(codeSelector, offset, 0, "far call through a selector that is not code");
   const RealModeServices::Routine* routine = realMode.RoutineAt(d->Base() + offset);
   if (!routine) ProtectionFault(codeSelector, offset, 0, "far call to an address without code");
+  farCall_ = FarCallCache{codeSelector, offset, 0, realMode.generation(), routine};
+  std::memcpy(&farCall_.descriptor, d->bytes, 8);
   (*routine)(registers);
 }
 

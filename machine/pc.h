@@ -92,7 +92,7 @@ class Pc {
   uint32_t Limit(uint16_t selector);
   bool ValidSelector(uint16_t selector);
   // Far call of code at selector:offset; a protection fault when no routine is there.
-  void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers);
+  inline void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers);
   // Host bytes of conventional or ROM memory at a real-mode segment:offset, or nullptr.
   uint8_t* RealModeBytes(uint16_t segment, uint16_t offset, uint32_t length);
 
@@ -122,6 +122,19 @@ class Pc {
   uint8_t* ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Access access);
   ResolveCache cache_[64];
 
+  // The routine a far call reached last, valid while the code selector's descriptor bytes
+  // and the registered routines are unchanged: a program moving its bank window calls the
+  // same routine again and again.
+  struct FarCallCache {
+    uint16_t selector = 0;
+    uint16_t offset = 0;
+    uint64_t descriptor = 0;
+    uint64_t generation = 0;
+    const RealModeServices::Routine* routine = nullptr;
+  };
+  void FarCallSlow(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers);
+  FarCallCache farCall_;
+
   RamRegion* conventional_ = nullptr;
   RamRegion* videoRom_ = nullptr;
   RamRegion* systemRom_ = nullptr;
@@ -150,6 +163,16 @@ inline uint8_t* Pc::Resolve(uint16_t selector, uint32_t offset, uint32_t length,
       if (uint8_t* host = c.region->Host(uint32_t(start), length, access)) return host;
   }
   return ResolveSlow(selector, offset, length, access);
+}
+// The fast path: the same code selector, offset and descriptor bytes as the call before.
+inline void Pc::FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
+  const FarCallCache& c = farCall_;
+  uint64_t bytes;
+  std::memcpy(&bytes, descriptors.Raw(codeSelector).bytes, 8);
+  if (c.routine && c.selector == codeSelector && c.offset == offset && c.descriptor == bytes &&
+      c.generation == realMode.generation())
+    return (*c.routine)(registers);
+  FarCallSlow(codeSelector, offset, registers);
 }
 // Replaces the machine with a new one (tests); returns it.
 Pc& Reset(const Settings& settings = Settings{});

@@ -62,13 +62,18 @@ class RealModeServices {
   void SetRoutine(uint32_t linear, Routine routine) {
     routines_[linear] = std::move(routine);
     lastRoutine_ = nullptr;
+    ++generation_;
   }
   void ClearRoutine(uint32_t linear) {
     routines_.erase(linear);
     lastRoutine_ = nullptr;
+    ++generation_;
   }
   // The routine at a linear address, or nullptr.
   const Routine* RoutineAt(uint32_t linear) const;
+  // Changes whenever a routine is registered or removed (a Routine* found before is valid
+  // while it keeps its value).
+  uint64_t generation() const { return generation_; }
 
  private:
   std::map<uint8_t, Interrupt> interrupts_;
@@ -76,6 +81,7 @@ class RealModeServices {
   // The routine found last: a program moving its window calls the same one again and again.
   mutable uint32_t lastLinear_ = 0;
   mutable const Routine* lastRoutine_ = nullptr;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace machine

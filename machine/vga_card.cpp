@@ -44,7 +44,12 @@ void PutWord(uint8_t* at, uint16_t value) {
 }  // namespace
 
 VgaCard::VgaCard(Pc& pc, const CardProfile& profile)
-    : pc_(pc), profile_(profile), memory_(size_t(profile.memoryBytes) + kWindowSize, 0) {
+    : pc_(pc),
+      profile_(profile),
+      memory_(size_t(profile.memoryBytes) + kWindowSize, 0),
+      granularity_((profile.granularityKb ? profile.granularityKb : 64) * 1024u),
+      readWindow_(ReadWindowOfProfile()),
+      writeWindow_(WriteWindowOfProfile()) {
   pc_.memory.Unmap(kVgaWindowBase);
   pc_.memory.Map(std::make_unique<VgaWindowRegion>(*this));
   if (profile_.physBase != 0)
@@ -178,9 +183,8 @@ bool VgaCard::SetWindow(uint8_t window, uint16_t position) {
   if (!WindowExists(window)) return false;
   // The BIOS takes the position from DL alone; positions past video memory are refused
   // and leave the window where it was.
-  const uint32_t granularity = (profile_.granularityKb ? profile_.granularityKb : 64) * 1024u;
   const uint16_t low = position & 0xFF;
-  if (uint64_t(low) * granularity >= profile_.memoryBytes) return false;
+  if (uint64_t(low) * granularity_ >= profile_.memoryBytes) return false;
   position_[window] = low;
   return true;
 }
@@ -191,17 +195,12 @@ bool VgaCard::GetWindow(uint8_t window, uint16_t& position) const {
   return true;
 }
 
-uint8_t* VgaCard::WindowBytes(uint8_t window) {
-  const uint32_t granularity = (profile_.granularityKb ? profile_.granularityKb : 64) * 1024u;
-  return memory_.data() + size_t(position_[window & 1]) * granularity;
-}
-
-uint8_t VgaCard::readWindowIndex() const {
+uint8_t VgaCard::ReadWindowOfProfile() const {
   if (!profile_.vbe) return 0;
   return (profile_.winAAttributes & 0x02) || !(profile_.winBAttributes & 0x02) ? 0 : 1;
 }
 
-uint8_t VgaCard::writeWindowIndex() const {
+uint8_t VgaCard::WriteWindowOfProfile() const {
   if (!profile_.vbe) return 0;
   return (profile_.winAAttributes & 0x04) || !(profile_.winBAttributes & 0x04) ? 0 : 1;
 }

@@ -49,10 +49,12 @@ class VgaCard : public VideoDevice {
   bool WindowExists(uint8_t window) const;
 
   // Host bytes of window w (0 = A, 1 = B) as it shows video memory now.
-  uint8_t* WindowBytes(uint8_t window);
-  // Which window serves reads and which writes through A0000h.
-  uint8_t readWindowIndex() const;
-  uint8_t writeWindowIndex() const;
+  uint8_t* WindowBytes(uint8_t window) {
+    return memory_.data() + size_t(position_[window & 1]) * granularity_;
+  }
+  // Which window serves reads and which writes through A0000h (fixed by the profile).
+  uint8_t readWindowIndex() const { return readWindow_; }
+  uint8_t writeWindowIndex() const { return writeWindow_; }
 
   // How often a window was positioned through interrupt 10h and through the window routine
   // (tests tell the library's two window paths apart by these).
@@ -63,6 +65,8 @@ class VgaCard : public VideoDevice {
   void EnterMode(const VbeModeGeometry* geometry, uint16_t reported, bool keepMemory);
   void WriteBiosDataArea();
   void WriteRom();
+  uint8_t ReadWindowOfProfile() const;
+  uint8_t WriteWindowOfProfile() const;
 
   Pc& pc_;
   CardProfile profile_;
@@ -75,6 +79,9 @@ class VgaCard : public VideoDevice {
   uint8_t columns_ = 80;
   uint16_t width_ = 0, height_ = 0, pitch_ = 0;
   uint16_t position_[2] = {0, 0};
+  uint32_t granularity_;  // bytes of one window position step
+  uint8_t readWindow_;
+  uint8_t writeWindow_;
 };
 
 // The card of the machine, or nullptr when none is installed.

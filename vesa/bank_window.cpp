@@ -22,40 +22,48 @@ bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
   return true;
 }
 
-uint8_t* WindowWriter::Move(uint32_t bank) {
-  if (int32_t(bank) != s_.writeBank) {
-    if (!ShowBank(s_, 0, bank)) return nullptr;
-    s_.writeBank = int16_t(bank);
-    moved_ = true;
+WindowCache WindowWriter::Show(VesaScreen& s, uint32_t bank) {
+  if (int32_t(bank) != s.writeBank) {
+    if (!ShowBank(s, 0, bank)) return WindowCache{WindowCache::kNone, nullptr};
+    s.writeBank = int16_t(bank);
   }
-  s_.writeWindowBytes_ = WriteBytes(SelA000, 0, kWindowBytes);
-  return s_.writeWindowBytes_;
+  s.writeWindowBytes_ = WriteBytes(SelA000, 0, kWindowBytes);
+  s.writeBytesEpoch_ = *MemoryEpoch;
+  return WindowCache{uint64_t(bank) << 16, s.writeWindowBytes_};
 }
 
-// A run over a bank end: the piece up to the end, then the rest from offset 0 of the next
-// bank (a row never spans more than two banks; longer runs are split at every end).
-void WindowWriter::FillSplit(uint32_t offset, uint8_t value, uint32_t count) {
-  Pieces(offset, count,
-         [value](uint8_t* to, uint32_t, uint32_t length) { std::memset(to, value, length); });
+namespace {
+
+// Calls piece(pointer, done, length) for each part of the run in one bank, showing each bank
+// in turn through show; parts in banks that cannot be shown are left out. What the window
+// shows at the end.
+template <class Show, class Piece>
+WindowCache EachPiece(VesaScreen& s, uint32_t at, uint32_t n, Show&& show, Piece&& piece) {
+  WindowCache c{WindowCache::kNone, nullptr};
+  for (uint32_t done = 0; done < n;) {
+    const uint32_t o = (at + done) & 0xFFFF;
+    const uint32_t length = std::min(n - done, kWindowBytes - o);
+    const uint32_t bank = (at + done) >> 16;
+    if (uint64_t(bank) << 16 != c.first) c = show(s, bank);
+    piece(c.bytes ? c.bytes + o : nullptr, done, length);
+    done += length;
+  }
+  return c;
 }
 
-void WindowWriter::Column(uint32_t at, uint32_t pitch, uint32_t n, uint8_t value) {
-  if (n == 0) return;
-  if (pitch == 0) {
-    Put(at, value);
-    return;
-  }
-  while (n > 0) {
-    const uint32_t o = at & 0xFFFF;
-    const uint32_t inBank = std::min(n, (0xFFFFu - o) / pitch + 1);
-    if (uint8_t* w = Window(at >> 16)) {
-      uint8_t* p = w + o;
-      for (uint32_t i = 0; i < inBank; ++i, p += pitch)
-        *p = value;
-    }
-    at += inBank * pitch;
-    n -= inBank;
-  }
+}  // namespace
+
+WindowCache WindowWriter::FillElsewhere(VesaScreen& s, uint32_t at, uint8_t value, uint32_t n) {
+  return EachPiece(s, at, n, Show, [value](uint8_t* to, uint32_t, uint32_t length) {
+    if (to) FillBytes(to, value, length);
+  });
+}
+
+WindowCache WindowWriter::CopyElsewhere(VesaScreen& s, uint32_t at, const uint8_t* from,
+                                        uint32_t n) {
+  return EachPiece(s, at, n, Show, [from](uint8_t* to, uint32_t done, uint32_t length) {
+    if (to) MoveBytes(to, from + done, length);
+  });
 }
 
 namespace {
@@ -140,28 +148,23 @@ void WindowWriter::Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, ui
   }
 }
 
-const uint8_t* WindowReader::Move(uint32_t bank) {
-  if (int32_t(bank) != s_.readBank) {
-    if (!ShowBank(s_, s_.readWindow, bank)) return nullptr;
-    s_.readBank = int16_t(bank);
-    moved_ = true;
+WindowCache WindowReader::Show(VesaScreen& s, uint32_t bank) {
+  if (int32_t(bank) != s.readBank) {
+    if (!ShowBank(s, s.readWindow, bank)) return WindowCache{WindowCache::kNone, nullptr};
+    s.readBank = int16_t(bank);
   }
-  s_.readWindowBytes_ = ReadBytes(SelA000, 0, kWindowBytes);
-  return s_.readWindowBytes_;
+  s.readWindowBytes_ = ReadBytes(SelA000, 0, kWindowBytes);
+  s.readBytesEpoch_ = *MemoryEpoch;
+  return WindowCache{uint64_t(bank) << 16, const_cast<uint8_t*>(s.readWindowBytes_)};
 }
 
-void WindowReader::Read(uint32_t offset, uint8_t* to, uint32_t count) {
-  while (count > 0) {
-    const uint32_t at = offset & 0xFFFF;
-    const uint32_t piece = std::min(count, kWindowBytes - at);
-    if (const uint8_t* w = Window(offset >> 16))
-      std::memmove(to, w + at, piece);
+WindowCache WindowReader::ReadElsewhere(VesaScreen& s, uint32_t at, uint8_t* to, uint32_t n) {
+  return EachPiece(s, at, n, Show, [to](const uint8_t* from, uint32_t done, uint32_t length) {
+    if (from)
+      MoveBytes(to + done, from, length);
     else
-      std::memset(to, 0, piece);
-    offset += piece;
-    to += piece;
-    count -= piece;
-  }
+      std::memset(to + done, 0, length);
+  });
 }
 
 }  // namespace glyf

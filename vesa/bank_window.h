@@ -12,12 +12,19 @@
 // there. When window A is also the read window both caches describe it, so Finish sets the
 // other cache equal to the one the operation used (FinishPixel only when the window moved,
 // as the single-pixel operations do).
+//
+// The bank shown and its window bytes are kept in the writer or reader itself, a local of
+// the operation, so that the test of a run is a subtraction and a comparison in registers.
+// Everything that moves the window or resolves its bytes is out of line and cold, and takes
+// the screen, not the writer: a call given the writer's address would keep its fields in
+// memory through every loop of the operation.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
+#include <glyf/platform/runtime.h>
 #include <glyf/screen/fill_bytes.h>
 #include <glyf/screen/line_walk.h>
 #include <glyf/screen/sprite.h>
@@ -33,6 +40,21 @@ constexpr uint32_t kWindowBytes = 0x10000;
 /// Shows bank in window (0 = A, 1 = B); false, calling nothing, for a bank outside bankTable.
 bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank);
 
+/// The bank a window shows as an access keeps it: the bank's first linear offset and the
+/// window's host bytes.
+struct WindowCache {
+  /// first when no bank is shown: no 32-bit offset minus it is below 65536.
+  static constexpr uint64_t kNone = uint64_t(1) << 40;
+  uint64_t first;  ///< linear offset of the bank's first byte, or kNone
+  uint8_t* bytes;  ///< the window's 65536 bytes, nullptr with kNone
+
+  /// The n bytes from linear offset at when they all lie in the bank shown, else nullptr.
+  uint8_t* Holds(uint32_t at, uint32_t n) const {
+    const uint64_t in = uint64_t(at) - first;
+    return __builtin_expect(in + n <= kWindowBytes, 1) ? bytes + in : nullptr;
+  }
+};
+
 /// Writes video memory through window A for one operation.
 class WindowWriter {
  public:
@@ -41,14 +63,17 @@ class WindowWriter {
   static constexpr bool kBanked = true;
 
   /// Writes through screen's window A, starting from its cached bank.
-  explicit WindowWriter(VesaScreen& screen) : s_(screen) {}
+  explicit WindowWriter(VesaScreen& screen)
+      : s_(screen),
+        c_(Cached(screen.writeBank, screen.writeWindowBytes_, screen.writeBytesEpoch_)),
+        start_(screen.writeBank) {}
   WindowWriter(const WindowWriter&) = delete;
   WindowWriter& operator=(const WindowWriter&) = delete;
 
   /// Window A's 65536 bytes showing the bank, or nullptr when it cannot be shown.
   uint8_t* Window(uint32_t bank) {
-    if (int32_t(bank) == s_.writeBank && s_.writeWindowBytes_) return s_.writeWindowBytes_;
-    return Move(bank);
+    if (uint64_t(bank) << 16 != c_.first) c_ = Show(s_, bank);
+    return c_.bytes;
   }
   /// The byte at a linear offset (nullptr as above).
   uint8_t* At(uint32_t offset) {
@@ -60,15 +85,16 @@ class WindowWriter {
   void Open(uint32_t, uint32_t) {}
   /// n bytes from offset at when they lie in one bank that can be shown, else nullptr.
   uint8_t* Span(uint32_t at, uint32_t n) {
-    const uint32_t o = at & 0xFFFF;
-    if (o + n > kWindowBytes) return nullptr;
+    if (uint8_t* p = c_.Holds(at, n)) return p;
+    if ((at & 0xFFFF) + n > kWindowBytes) return nullptr;
     uint8_t* w = Window(at >> 16);
-    return w ? w + o : nullptr;
+    return w ? w + (at & 0xFFFF) : nullptr;
   }
   /// Calls piece(pointer, done, length) for each part of the run in one bank, in order;
   /// parts in banks that cannot be shown are left out.
   template <class Piece>
   void Pieces(uint32_t at, uint32_t n, Piece&& piece) {
+    if (uint8_t* p = c_.Holds(at, n)) return piece(p, uint32_t(0), n);
     uint32_t done = 0;
     while (done < n) {
       const uint32_t o = (at + done) & 0xFFFF;
@@ -79,31 +105,51 @@ class WindowWriter {
   }
   /// Sets n bytes from offset at to value, split at a bank end.
   void Fill(uint32_t at, uint8_t value, uint32_t n) {
-    const uint32_t o = at & 0xFFFF;
-    if (o + n > kWindowBytes) return FillSplit(at, value, n);
-    if (uint8_t* w = Window(at >> 16)) FillRun(w + o, value, n);
+    if (uint8_t* p = c_.Holds(at, n)) return FillRun(p, value, n);
+    c_ = FillElsewhere(s_, at, value, n);
   }
   /// Copies n bytes from from to offset at, split at bank ends.
   void Copy(uint32_t at, const uint8_t* from, uint32_t n) {
-    Pieces(at, n, [from](uint8_t* to, uint32_t done, uint32_t length) {
-      std::memmove(to, from + done, length);
-    });
+    if (uint8_t* p = c_.Holds(at, n)) return MoveBytes(p, from, n);
+    c_ = CopyElsewhere(s_, at, from, n);
   }
   /// Copy under the name the transfers use.
   void CopyIn(uint32_t at, const uint8_t* from, uint32_t n) { Copy(at, from, n); }
   /// Copy for short runs (glyph and sprite runs): a few word moves instead of a call.
   void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) {
-    const uint32_t o = at & 0xFFFF;
-    if (o + n > kWindowBytes) return Copy(at, from, n);
-    if (uint8_t* w = Window(at >> 16)) CopyRun(w + o, from, n);
+    if (uint8_t* p = c_.Holds(at, n)) return CopyRun(p, from, n);
+    c_ = CopyElsewhere(s_, at, from, n);
   }
   /// Sets the byte at offset at to value.
   void Put(uint32_t at, uint8_t value) {
+    if (uint8_t* p = c_.Holds(at, 1)) {
+      *p = value;
+      return;
+    }
     if (uint8_t* p = At(at)) *p = value;
   }
   /// n pixels down a column from offset at, pitch bytes apart: every row whose pixel lies
   /// in the bank shown, then the next bank.
-  void Column(uint32_t at, uint32_t pitch, uint32_t n, uint8_t value);
+  void Column(uint32_t at, uint32_t pitch, uint32_t n, uint8_t value) {
+    if (n == 0) return;
+    if (pitch == 0) return Put(at, value);
+    // Offsets as 64-bit sums: one step past the last pixel ends the column, and the rows of
+    // a bank are those before the smaller of that end and the bank's end (no division).
+    const uint64_t end = uint64_t(at) + uint64_t(n) * pitch;
+    uint64_t o = at;
+    while (o < end) {
+      const uint64_t first = o & ~uint64_t(0xFFFF), stop = std::min(end, first + kWindowBytes);
+      if (uint8_t* w = Window(uint32_t(o >> 16))) {
+        const uint32_t last = uint32_t(stop - first);
+        uint32_t i = uint32_t(o - first);
+        for (; i < last; i += pitch)
+          w[i] = value;
+        o = first + i;
+      } else {
+        o += (stop - o + pitch - 1) / pitch * pitch;  // a bank that cannot be shown
+      }
+    }
+  }
   /// The walk of a line whose pixels all lie in the drawable area, from offset start: as
   /// many steps at a time as surely stay in the bank shown, without a test per pixel.
   void Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, uint8_t value);
@@ -112,9 +158,10 @@ class WindowWriter {
   void Finish() {
     if (s_.readWindow == 0) s_.readBank = s_.writeBank;
   }
-  /// Finish for a one-pixel operation: the read cache changes only when the window moved.
+  /// Finish for a one-pixel operation: the read cache changes only when the window moved
+  /// (it moves only to a bank other than the one cached, so the cache tells).
   void FinishPixel() {
-    if (moved_ && s_.readWindow == 0) s_.readBank = s_.writeBank;
+    if (s_.writeBank != start_ && s_.readWindow == 0) s_.readBank = s_.writeBank;
   }
   /// True when window A is also the read window: its bytes may then be read back and
   /// rewritten unchanged, as GetPixel reads them.
@@ -147,12 +194,25 @@ class WindowWriter {
   int32_t ShownBank() const { return s_.writeBank; }
 
  private:
-  uint8_t* Move(uint32_t bank);
   template <uint32_t kRowStores>
   void WalkBanks(const LineWalk& walk, uint32_t at, int32_t err, uint32_t pitch, uint8_t value);
-  void FillSplit(uint32_t offset, uint8_t value, uint32_t count);
+  static WindowCache Cached(int16_t bank, uint8_t* bytes, uint64_t epoch) {
+    if (!bytes || bank < 0 || epoch != *MemoryEpoch)
+      return WindowCache{WindowCache::kNone, nullptr};
+    return WindowCache{uint64_t(bank) << 16, bytes};
+  }
+  // Shows bank in window A (moving it when the screen's cache says another bank) and
+  // resolves its bytes into the screen's cache; kNone when it cannot be shown.
+  __attribute__((cold, noinline)) static WindowCache Show(VesaScreen& s, uint32_t bank);
+  // Fill and Copy of a run that is not wholly in the bank shown: piece by piece, each bank
+  // shown in turn; what window A shows afterwards.
+  __attribute__((cold, noinline)) static WindowCache FillElsewhere(VesaScreen& s, uint32_t at,
+                                                                   uint8_t value, uint32_t n);
+  __attribute__((cold, noinline)) static WindowCache CopyElsewhere(VesaScreen& s, uint32_t at,
+                                                                   const uint8_t* from, uint32_t n);
   VesaScreen& s_;
-  bool moved_ = false;
+  WindowCache c_;
+  int16_t start_;  // the screen's writeBank when the operation began
 };
 
 /// Reads video memory through the read window for one operation.
@@ -162,31 +222,39 @@ class WindowReader {
   static constexpr bool kBanked = true;
 
   /// Reads through screen's read window, starting from its cached bank.
-  explicit WindowReader(VesaScreen& screen) : s_(screen) {}
+  explicit WindowReader(VesaScreen& screen)
+      : s_(screen),
+        c_(Cached(screen.readBank, screen.readWindowBytes_, screen.readBytesEpoch_)),
+        start_(screen.readBank) {}
   WindowReader(const WindowReader&) = delete;
   WindowReader& operator=(const WindowReader&) = delete;
 
-  /// The read window's 65536 bytes showing the bank, or nullptr when it cannot be shown.
+  /// The read window's 65536 bytes showing the bank, or nullptr when it cannot be shown
+  /// (kept in the reader as the writer keeps its window).
   const uint8_t* Window(uint32_t bank) {
-    if (int32_t(bank) == s_.readBank && s_.readWindowBytes_) return s_.readWindowBytes_;
-    return Move(bank);
+    if (uint64_t(bank) << 16 != c_.first) c_ = Show(s_, bank);
+    return c_.bytes;
   }
   /// Nothing to resolve ahead: each bank is resolved when first needed.
   void Open(uint32_t, uint32_t) {}
   /// n bytes from offset at when they lie in one bank that can be shown, else nullptr.
   const uint8_t* Span(uint32_t at, uint32_t n) {
-    const uint32_t o = at & 0xFFFF;
-    if (o + n > kWindowBytes) return nullptr;
+    if (const uint8_t* p = c_.Holds(at, n)) return p;
+    if ((at & 0xFFFF) + n > kWindowBytes) return nullptr;
     const uint8_t* w = Window(at >> 16);
-    return w ? w + o : nullptr;
+    return w ? w + (at & 0xFFFF) : nullptr;
   }
   /// The byte at a linear offset; TransparentColour where the bank cannot be shown.
   uint8_t Get(uint32_t at) {
+    if (const uint8_t* p = c_.Holds(at, 1)) return *p;
     const uint8_t* w = Window(at >> 16);
     return w ? w[at & 0xFFFF] : uint8_t(TransparentColour);
   }
   /// Copies count bytes from a linear offset; bytes of a bank that cannot be shown read 0.
-  void Read(uint32_t offset, uint8_t* to, uint32_t count);
+  void Read(uint32_t offset, uint8_t* to, uint32_t count) {
+    if (const uint8_t* p = c_.Holds(offset, count)) return MoveBytes(to, p, count);
+    c_ = ReadElsewhere(s_, offset, to, count);
+  }
   /// Read, under the name the copies use.
   void Copy(uint32_t offset, uint8_t* to, uint32_t count) { Read(offset, to, count); }
   /// Ends the operation: when the read window is window A, writes cache the same bank.
@@ -195,13 +263,23 @@ class WindowReader {
   }
   /// Finish for a one-pixel operation: the write cache changes only when the window moved.
   void FinishPixel() {
-    if (moved_ && s_.readWindow == 0) s_.writeBank = s_.readBank;
+    if (s_.readBank != start_ && s_.readWindow == 0) s_.writeBank = s_.readBank;
   }
 
  private:
-  const uint8_t* Move(uint32_t bank);
+  static WindowCache Cached(int16_t bank, const uint8_t* bytes, uint64_t epoch) {
+    if (!bytes || bank < 0 || epoch != *MemoryEpoch)
+      return WindowCache{WindowCache::kNone, nullptr};
+    return WindowCache{uint64_t(bank) << 16, const_cast<uint8_t*>(bytes)};
+  }
+  // Shows bank in the read window and resolves its bytes (out of line, as the writer's).
+  __attribute__((cold, noinline)) static WindowCache Show(VesaScreen& s, uint32_t bank);
+  // Read of a run that is not wholly in the bank shown; what the read window shows after.
+  __attribute__((cold, noinline)) static WindowCache ReadElsewhere(VesaScreen& s, uint32_t at,
+                                                                   uint8_t* to, uint32_t n);
   VesaScreen& s_;
-  bool moved_ = false;
+  WindowCache c_;
+  int16_t start_;  // the screen's readBank when the operation began
 };
 
 }  // namespace glyf

@@ -3,8 +3,10 @@
 // the mirrors that move rows through the window.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <numeric>
 
+#include <glyf/platform/dpmi.h>
 #include <glyf/screen/startup.h>
 #include "vesa_test_support.h"
 
@@ -99,6 +101,31 @@ TEST_F(BankedTest, GetPixelOutsideMovesNoWindow) {
   EXPECT_EQ(WindowMoves(), moves) << "bank 2 is shown already";
   EXPECT_EQ(v().GetPixel(0, 0), 0);
   EXPECT_EQ(v().writeBank, 0) << "window A is the read window";
+}
+
+TEST_F(BankedTest, AWindowMovedByTheProgramIsWrittenWhereItShows) {
+  // The bank caches believe bank 2 is shown; the program moves window A to bank 4 itself
+  // (interrupt 10h, 4F05h) and leaves writeBank alone. The next pixel of bank 2 goes through
+  // the window as it now stands, never through the bytes it showed before; the window
+  // routine is not called, since the cache says bank 2.
+  v().PutPixel(5, 300, 0x31);  // bank 2, 192005
+  ASSERT_EQ(v().writeBank, 2);
+  struct RealModeRegisters r;
+  std::memset(&r, 0, sizeof r);
+  r.eax = 0x4F05;
+  r.ebx = 0;
+  r.edx = v().bankTable[4];
+  SimulateInterrupt(0x10, r);
+  const uint32_t moves = WindowMoves();
+  v().PutPixel(6, 300, 0x32);
+  EXPECT_EQ(WindowMoves(), moves);
+  EXPECT_EQ(video()[4 * 65536 + (192006 & 0xFFFF)], 0x32);
+  EXPECT_EQ(video()[192006], 0);
+  for (int16_t x = 7; x < 12; ++x) {  // every access alike: a run, a read, a column
+    v().HLine(x, x, 300, 0x33);
+    EXPECT_EQ(v().GetPixel(x, 300), 0x33);
+  }
+  EXPECT_EQ(video()[4 * 65536 + (192007 & 0xFFFF)], 0x33);
 }
 
 TEST_F(BankedTest, CopiesFromTheVideoWindowDrawNothing) {
