@@ -48,10 +48,11 @@ struct WindowCache {
   uint64_t first;  ///< linear offset of the bank's first byte, or kNone
   uint8_t* bytes;  ///< the window's 65536 bytes, nullptr with kNone
 
-  /// The n bytes from linear offset at when they all lie in the bank shown, else nullptr.
-  uint8_t* Holds(uint32_t at, uint32_t n) const {
-    const uint64_t in = uint64_t(at) - first;
-    return __builtin_expect(in + n <= kWindowBytes, 1) ? bytes + in : nullptr;
+  /// True when the n bytes from linear offset at all lie in the bank shown; in is then
+  /// their place in the window.
+  __attribute__((always_inline)) bool Holds(uint32_t at, uint32_t n, uint64_t& in) const {
+    in = uint64_t(at) - first;
+    return __builtin_expect(in + n <= kWindowBytes, 1);
   }
 };
 
@@ -71,7 +72,7 @@ class WindowWriter {
   WindowWriter& operator=(const WindowWriter&) = delete;
 
   /// Window A's 65536 bytes showing the bank, or nullptr when it cannot be shown.
-  uint8_t* Window(uint32_t bank) {
+  __attribute__((always_inline)) uint8_t* Window(uint32_t bank) {
     if (uint64_t(bank) << 16 != c_.first) c_ = Show(s_, bank);
     return c_.bytes;
   }
@@ -84,8 +85,8 @@ class WindowWriter {
   /// Nothing to resolve ahead: each bank is resolved when first needed.
   void Open(uint32_t, uint32_t) {}
   /// n bytes from offset at when they lie in one bank that can be shown, else nullptr.
-  uint8_t* Span(uint32_t at, uint32_t n) {
-    if (uint8_t* p = c_.Holds(at, n)) return p;
+  __attribute__((always_inline)) uint8_t* Span(uint32_t at, uint32_t n) {
+    if (uint64_t in; c_.Holds(at, n, in)) return c_.bytes + in;
     if ((at & 0xFFFF) + n > kWindowBytes) return nullptr;
     uint8_t* w = Window(at >> 16);
     return w ? w + (at & 0xFFFF) : nullptr;
@@ -94,7 +95,7 @@ class WindowWriter {
   /// parts in banks that cannot be shown are left out.
   template <class Piece>
   void Pieces(uint32_t at, uint32_t n, Piece&& piece) {
-    if (uint8_t* p = c_.Holds(at, n)) return piece(p, uint32_t(0), n);
+    if (uint64_t in; c_.Holds(at, n, in)) return piece(c_.bytes + in, uint32_t(0), n);
     uint32_t done = 0;
     while (done < n) {
       const uint32_t o = (at + done) & 0xFFFF;
@@ -104,26 +105,28 @@ class WindowWriter {
     }
   }
   /// Sets n bytes from offset at to value, split at a bank end.
-  void Fill(uint32_t at, uint8_t value, uint32_t n) {
-    if (uint8_t* p = c_.Holds(at, n)) return FillRun(p, value, n);
+  __attribute__((always_inline)) void Fill(uint32_t at, uint8_t value, uint32_t n) {
+    if (uint64_t in; c_.Holds(at, n, in)) return FillRun(c_.bytes + in, value, n);
     c_ = FillElsewhere(s_, at, value, n);
   }
   /// Copies n bytes from from to offset at, split at bank ends.
-  void Copy(uint32_t at, const uint8_t* from, uint32_t n) {
-    if (uint8_t* p = c_.Holds(at, n)) return MoveBytes(p, from, n);
+  __attribute__((always_inline)) void Copy(uint32_t at, const uint8_t* from, uint32_t n) {
+    if (uint64_t in; c_.Holds(at, n, in)) return MoveBytes(c_.bytes + in, from, n);
     c_ = CopyElsewhere(s_, at, from, n);
   }
   /// Copy under the name the transfers use.
-  void CopyIn(uint32_t at, const uint8_t* from, uint32_t n) { Copy(at, from, n); }
+  __attribute__((always_inline)) void CopyIn(uint32_t at, const uint8_t* from, uint32_t n) {
+    Copy(at, from, n);
+  }
   /// Copy for short runs (glyph and sprite runs): a few word moves instead of a call.
-  void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) {
-    if (uint8_t* p = c_.Holds(at, n)) return CopyRun(p, from, n);
+  __attribute__((always_inline)) void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) {
+    if (uint64_t in; c_.Holds(at, n, in)) return CopyRun(c_.bytes + in, from, n);
     c_ = CopyElsewhere(s_, at, from, n);
   }
   /// Sets the byte at offset at to value.
-  void Put(uint32_t at, uint8_t value) {
-    if (uint8_t* p = c_.Holds(at, 1)) {
-      *p = value;
+  __attribute__((always_inline)) void Put(uint32_t at, uint8_t value) {
+    if (uint64_t in; c_.Holds(at, 1, in)) {
+      c_.bytes[in] = value;
       return;
     }
     if (uint8_t* p = At(at)) *p = value;
@@ -136,6 +139,11 @@ class WindowWriter {
     // Offsets as 64-bit sums: one step past the last pixel ends the column, and the rows of
     // a bank are those before the smaller of that end and the bank's end (no division).
     const uint64_t end = uint64_t(at) + uint64_t(n) * pitch;
+    // When window A shows the bank of the last pixel and not that of the first, the column
+    // is drawn from the bottom up: the same pixels, and the window moves once less.
+    const int32_t shown = s_.writeBank;
+    if (int32_t((end - pitch) >> 16) == shown && int32_t(at >> 16) != shown)
+      return ColumnUp(at, end - pitch, pitch, value);
     uint64_t o = at;
     while (o < end) {
       const uint64_t first = o & ~uint64_t(0xFFFF), stop = std::min(end, first + kWindowBytes);
@@ -174,7 +182,7 @@ class WindowWriter {
     /// A pen writing through w, no bank yet.
     explicit Pen(WindowWriter& w) : w_(w) {}
     /// Sets the byte at offset at to value.
-    void Put(uint32_t at, uint8_t value) {
+    __attribute__((always_inline)) void Put(uint32_t at, uint8_t value) {
       const uint32_t bank = at >> 16;
       if (bank != bank_) {
         bank_ = bank;
@@ -200,6 +208,22 @@ class WindowWriter {
     if (!bytes || bank < 0 || epoch != *MemoryEpoch)
       return WindowCache{WindowCache::kNone, nullptr};
     return WindowCache{uint64_t(bank) << 16, bytes};
+  }
+  // Column from its last pixel (offset last) up to its first (offset at), bank by bank.
+  void ColumnUp(uint32_t at, uint64_t last, uint32_t pitch, uint8_t value) {
+    int64_t o = int64_t(last);
+    while (o >= int64_t(at)) {
+      const int64_t first = o & ~int64_t(0xFFFF);
+      const int64_t floor = std::max(first, int64_t(at));  // the lowest row of this bank
+      if (uint8_t* w = Window(uint32_t(o >> 16))) {
+        int64_t i = o - first;
+        for (const int64_t low = floor - first; i >= low; i -= pitch)
+          w[i] = value;
+        o = first + i;
+      } else {
+        o -= ((o - floor) / pitch + 1) * pitch;  // a bank that cannot be shown
+      }
+    }
   }
   // Shows bank in window A (moving it when the screen's cache says another bank) and
   // resolves its bytes into the screen's cache; kNone when it cannot be shown.
@@ -231,28 +255,28 @@ class WindowReader {
 
   /// The read window's 65536 bytes showing the bank, or nullptr when it cannot be shown
   /// (kept in the reader as the writer keeps its window).
-  const uint8_t* Window(uint32_t bank) {
+  __attribute__((always_inline)) const uint8_t* Window(uint32_t bank) {
     if (uint64_t(bank) << 16 != c_.first) c_ = Show(s_, bank);
     return c_.bytes;
   }
   /// Nothing to resolve ahead: each bank is resolved when first needed.
   void Open(uint32_t, uint32_t) {}
   /// n bytes from offset at when they lie in one bank that can be shown, else nullptr.
-  const uint8_t* Span(uint32_t at, uint32_t n) {
-    if (const uint8_t* p = c_.Holds(at, n)) return p;
+  __attribute__((always_inline)) const uint8_t* Span(uint32_t at, uint32_t n) {
+    if (uint64_t in; c_.Holds(at, n, in)) return c_.bytes + in;
     if ((at & 0xFFFF) + n > kWindowBytes) return nullptr;
     const uint8_t* w = Window(at >> 16);
     return w ? w + (at & 0xFFFF) : nullptr;
   }
   /// The byte at a linear offset; TransparentColour where the bank cannot be shown.
-  uint8_t Get(uint32_t at) {
-    if (const uint8_t* p = c_.Holds(at, 1)) return *p;
+  __attribute__((always_inline)) uint8_t Get(uint32_t at) {
+    if (uint64_t in; c_.Holds(at, 1, in)) return c_.bytes[in];
     const uint8_t* w = Window(at >> 16);
     return w ? w[at & 0xFFFF] : uint8_t(TransparentColour);
   }
   /// Copies count bytes from a linear offset; bytes of a bank that cannot be shown read 0.
-  void Read(uint32_t offset, uint8_t* to, uint32_t count) {
-    if (const uint8_t* p = c_.Holds(offset, count)) return MoveBytes(to, p, count);
+  __attribute__((always_inline)) void Read(uint32_t offset, uint8_t* to, uint32_t count) {
+    if (uint64_t in; c_.Holds(offset, count, in)) return MoveBytes(to, c_.bytes + in, count);
     c_ = ReadElsewhere(s_, offset, to, count);
   }
   /// Read, under the name the copies use.

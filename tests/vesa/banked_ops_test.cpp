@@ -3,6 +3,7 @@
 // the mirrors that move rows through the window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
@@ -87,6 +88,32 @@ TEST_F(BankedTest, LinesClipAsTheScreenVersions) {
   for (int y = 0; y < 480; ++y)
     ASSERT_EQ(video()[y * 640 + 639], 6) << y;
   EXPECT_EQ(v().writeBank, 4);
+}
+
+TEST_F(BankedTest, AColumnStartsFromTheEndInTheBankShown) {
+  // Rows 0..479 of column 639 lie in banks 0..4. With bank 4 shown the column is drawn
+  // from the bottom up and the window moves four times, not five; with bank 0 shown, top
+  // down. The same pixels either way, and nothing beside them.
+  struct Case {
+    int16_t shownY;  // a pixel drawn first, to show its bank
+    int16_t y1, y2;  // the column
+    uint32_t moves;  // window moves of the column
+    int16_t bankAfter;
+  };
+  for (const Case& c : {Case{479, 0, 479, 4, 0}, Case{0, 0, 479, 4, 4}, Case{479, 479, 0, 4, 0},
+                        Case{250, 60, 300, 2, 0}, Case{300, 60, 479, 5, 4}}) {
+    v().Clear(0);
+    v().PutPixel(0, c.shownY, 1);
+    const uint32_t moves = WindowMoves();
+    v().VLine(639, c.y1, c.y2, 7);
+    EXPECT_EQ(WindowMoves() - moves, c.moves) << c.shownY << " " << c.y1;
+    EXPECT_EQ(v().writeBank, c.bankAfter) << c.shownY << " " << c.y1;
+    const int16_t top = std::min(c.y1, c.y2), bottom = std::max(c.y1, c.y2);
+    for (int y = 0; y < 480; ++y) {
+      ASSERT_EQ(video()[y * 640 + 639], y >= top && y <= bottom ? 7 : 0) << y;
+      ASSERT_EQ(video()[y * 640 + 638], 0) << y;
+    }
+  }
 }
 
 TEST_F(BankedTest, GetPixelOutsideMovesNoWindow) {
