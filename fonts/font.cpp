@@ -71,15 +71,22 @@ void Font::Destroy() {
 
 const Font::GlyphCache& Font::RefillGlyphCache() const {
   GlyphCache& c = glyphCache_;
-  c = GlyphCache{*MemoryEpoch, glyphBlock, glyphDataSize, GlyphData(), SpriteBytes()};
-  if (glyphBlock == 0) return c;
-  c.whole = SpriteBytes(LargePtr{0, glyphBlock});
-  if (glyphDataSize == 0 || !SelectorValid(glyphBlock)) return c;
+  c = GlyphCache{*MemoryEpoch, glyphBlock, glyphDataSize, GlyphData(), false, SpriteBytes()};
+  if (glyphBlock == 0 || glyphDataSize == 0) return c;
+  // An invalid selector reports limit 0, as a valid block of one byte does.
+  const uint32_t limit = SegmentLimit(glyphBlock);
+  if (limit == 0 && !SelectorValid(glyphBlock)) return c;
   // Both bounds: the declared size and the block's own limit.
-  uint64_t blockSize = uint64_t(SegmentLimit(glyphBlock)) + 1;
-  c.glyphs.size = uint32_t(std::min<uint64_t>(glyphDataSize, blockSize));
+  c.glyphs.size = uint32_t(std::min<uint64_t>(glyphDataSize, uint64_t(limit) + 1));
   c.glyphs.bytes = ReadBytes(glyphBlock, 0, c.glyphs.size);
   return c;
+}
+
+SpriteBytes Font::RefillWholeBlock() const {
+  GlyphCache& c = glyphCache_;
+  c.whole = glyphBlock != 0 ? SpriteBytes(LargePtr{0, glyphBlock}) : SpriteBytes();
+  c.wholeResolved = true;
+  return c.whole;
 }
 
 bool Font::LoadFrame(const ByteString& fileName, int32_t position, ReadTables readTables) {

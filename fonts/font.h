@@ -80,7 +80,10 @@ class Font {
   GlyphData ResolveGlyphs() const { return Resolved().glyphs; }
   /// The bytes from the glyph block's first byte to the end of the block, as PutSprite of an
   /// offset in the block reads them; kept as ResolveGlyphs keeps its bytes.
-  SpriteBytes ResolveBlock() const { return Resolved().whole; }
+  SpriteBytes ResolveBlock() const {
+    const GlyphCache& c = Resolved();
+    return c.wholeResolved ? c.whole : RefillWholeBlock();
+  }
 
   /// Calls draw(code, x) for each drawable code of text (width not 0, not the space) with the
   /// pen column, advancing the pen by every code's width in 16 bits.
@@ -108,6 +111,7 @@ class Font {
     uint16_t block = 0;
     uint32_t dataSize = 0;
     GlyphData glyphs;
+    bool wholeResolved = false;  // whole is resolved only when a BLF font asks for it
     SpriteBytes whole;
   };
   const GlyphCache& Resolved() const {
@@ -116,6 +120,7 @@ class Font {
     return RefillGlyphCache();
   }
   __attribute__((cold, noinline)) const GlyphCache& RefillGlyphCache() const;
+  __attribute__((cold, noinline)) SpriteBytes RefillWholeBlock() const;
   mutable GlyphCache glyphCache_;
 };
 
