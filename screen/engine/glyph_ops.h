@@ -62,20 +62,15 @@ inline void StoreBits(uint8_t* p, uint32_t bits, uint8_t colour) {
   }
 }
 
-// One pointer per glyph row: the host access's bytes, or the bank window's with the bank it
-// shows kept here, in a local, so that the pixel stores (which may alias any field) do not
-// make it read again for every row.
+// One pointer per glyph row: the host access's bytes from the opened range, or the bank
+// window's through the writer, which keeps the bank it shows (a window pointer is asked
+// for again after anything else may have moved the window).
 template <class W, bool kBanked = W::kBanked>
 class GlyphRows {
  public:
   GlyphRows(const Screen& s, W& w) : first_(RowOffset(s, 0, 0)), base_(w.Span(first_, 1)) {}
   // n bytes from linear offset at (inside the opened range): always one pointer here.
   uint8_t* Span(uint32_t at, uint32_t) const { return base_ + (at - first_); }
-  // The pointer to offset at and, in room, how many of the n bytes from there it reaches.
-  uint8_t* Reach(uint32_t at, uint32_t n, uint32_t& room) const {
-    room = n;
-    return Span(at, n);
-  }
 
  private:
   uint32_t first_;
@@ -87,32 +82,10 @@ class GlyphRows<W, true> {
  public:
   GlyphRows(const Screen&, W& w) : w_(w) {}
   // n bytes from linear offset at when they lie in one bank that can be shown, else nullptr.
-  uint8_t* Span(uint32_t at, uint32_t n) {
-    const uint32_t o = at & 0xFFFF;
-    if (o + n > 0x10000) return nullptr;
-    uint8_t* window = Window(at >> 16);
-    return window ? window + o : nullptr;
-  }
-  // The pointer to offset at and, in room, how many of the n bytes from there lie in its bank
-  // (nullptr, room 0, when the bank cannot be shown).
-  uint8_t* Reach(uint32_t at, uint32_t n, uint32_t& room) {
-    const uint32_t o = at & 0xFFFF, inBank = 0x10000 - o;
-    uint8_t* window = Window(at >> 16);
-    room = window ? (n < inBank ? n : inBank) : 0;
-    return window ? window + o : nullptr;
-  }
+  uint8_t* Span(uint32_t at, uint32_t n) { return w_.Span(at, n); }
 
  private:
-  uint8_t* Window(uint32_t bank) {
-    if (bank != bank_) {
-      bank_ = bank;
-      window_ = w_.Window(bank);
-    }
-    return window_;
-  }
   W& w_;
-  uint32_t bank_ = 0xFFFFFFFF;
-  uint8_t* window_ = nullptr;
 };
 
 // The row bits of byte j of a DPF cell row of width columns, those past the width cleared.
@@ -410,10 +383,11 @@ inline void MergeBytes(uint8_t* p, uint64_t v, const uint8_t* colours, uint64_t 
 
 // Rows first..last - 1 of a BMF glyph pixel by pixel as PutPixel clips them (columns and rows
 // as unsigned 16-bit values against maxX and maxY); the glyph's bytes end at end.
-template <class Pen>
-__attribute__((noinline)) void DrawByteRowsByPixels(const Screen& s, Pen& pen, const TextGlyph& g,
+template <class W>
+__attribute__((noinline)) void DrawByteRowsByPixels(const Screen& s, W& w, const TextGlyph& g,
                                                     int16_t y, uint32_t first,
                                                     const uint8_t* colours) {
+  auto pen = w.MakePen();  // the window may have moved since any other pen was made
   const uint32_t width = g.width;
   const uint8_t* pixel = g.bytes + size_t(first) * width;
   const uint8_t* const end = g.bytes + g.available;
@@ -450,7 +424,6 @@ void DrawByteText(const Screen& s, W& w, const ByteText& t) {
   const bool rewrite = w.Rewritable();
   const uint16_t y0 = uint16_t(t.y);
   GlyphRows<W> rowsOf(s, w);
-  auto pen = w.MakePen();
   for (uint32_t i = 0; i < t.count; ++i) {
     const TextGlyph& g = t.glyphs[i];
     const uint32_t width = g.width, available = g.available;
@@ -473,6 +446,7 @@ void DrawByteText(const Screen& s, W& w, const ByteText& t) {
       uint8_t* p = rowsOf.Span(at, span);
       if (!p) {
         // A bank end inside the row: this row by pixels.
+        auto pen = w.MakePen();
         for (uint32_t k = 0; k < width; ++k)
           if (pixel[k] != 0) pen.Put(at + k, colours[pixel[k]]);
         continue;
@@ -482,7 +456,7 @@ void DrawByteText(const Screen& s, W& w, const ByteText& t) {
         MergeBytes(p + 8 * j, Load8(pixel + 8 * j), colours, ones8);
       MergeBytes(p + 8 * j, Load8(pixel + 8 * j) & tail, colours, ones8);
     }
-    if (size_t(r) * width < available) DrawByteRowsByPixels(s, pen, g, t.y, r, colours);
+    if (size_t(r) * width < available) DrawByteRowsByPixels(s, w, g, t.y, r, colours);
   }
   w.FinishPixel();
 }
