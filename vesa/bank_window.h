@@ -119,7 +119,7 @@ class WindowWriter {
     Copy(at, from, n);
   }
   /// Copy for short runs (glyph and sprite runs): a few word moves instead of a call.
-  __attribute__((always_inline)) void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) {
+  void CopyShort(uint32_t at, const uint8_t* from, uint32_t n) {
     if (uint64_t in; c_.Holds(at, n, in)) return CopyRun(c_.bytes + in, from, n);
     c_ = CopyElsewhere(s_, at, from, n);
   }
