@@ -79,6 +79,9 @@ const Font::GlyphCache& Font::RefillGlyphCache() const {
   // Both bounds: the declared size and the block's own limit.
   c.glyphs.size = uint32_t(std::min<uint64_t>(glyphDataSize, uint64_t(limit) + 1));
   c.glyphs.bytes = ReadBytes(glyphBlock, 0, c.glyphs.size);
+  // Glyph bytes in the VGA window (a block of the program's onto A0000h) follow the window's
+  // moves, which *MemoryEpoch does not count: they are resolved again at every call.
+  if (FollowsWindow(glyphBlock, 0, c.glyphs.size)) c.epoch = 0;
   return c;
 }
 

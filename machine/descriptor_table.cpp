@@ -18,7 +18,7 @@ uint16_t DescriptorTable::Allocate(uint16_t count) {
         table_[j] = Descriptor{};
         table_[j].bytes[5] = kDataRights;
       }
-      ++memoryEpoch;
+      MemoryMapChanged();
       return SelectorOf(first);
     }
   }
@@ -32,14 +32,14 @@ bool DescriptorTable::InUse(uint16_t selector) const {
 
 bool DescriptorTable::Free(uint16_t selector) {
   if (!InUse(selector)) return false;
-  ++memoryEpoch;
+  MemoryMapChanged();
   used_[IndexOf(selector)] = false;
   table_[IndexOf(selector)] = Descriptor{};
   return true;
 }
 
 Descriptor* DescriptorTable::Get(uint16_t selector) {
-  ++memoryEpoch;
+  MemoryMapChanged();
   return InUse(selector) ? &table_[IndexOf(selector)] : nullptr;
 }
 

@@ -3,6 +3,7 @@
 namespace machine {
 
 uint64_t memoryEpoch = 1;
+uint64_t windowEpoch = 1;
 
 RamRegion::RamRegion(uint32_t base, uint32_t size, uint8_t fill)
     : Region(base, size), bytes_(size, fill) {}
@@ -11,14 +12,14 @@ Region* LinearMemory::Map(std::unique_ptr<Region> region) {
   Region* raw = region.get();
   regions_[raw->base()] = std::move(region);
   ++generation_;
-  ++memoryEpoch;
+  MemoryMapChanged();
   return raw;
 }
 
 void LinearMemory::Unmap(uint32_t base) {
   regions_.erase(base);
   ++generation_;
-  ++memoryEpoch;
+  MemoryMapChanged();
 }
 
 Region* LinearMemory::Find(uint32_t linear, uint32_t length) {

@@ -15,9 +15,17 @@ namespace machine {
 enum class Access : uint8_t { Read = 1, Write = 2, ReadWrite = 3 };
 
 // Changes whenever a host pointer handed out before may have become invalid: a descriptor
-// changed, memory was mapped or unmapped, the VGA window moved, a new machine was made.
-// One counter for the whole process, so that it also covers a machine replaced by another.
+// changed, memory was mapped or unmapped, a new machine was made. One counter for the whole
+// process, so that it also covers a machine replaced by another.
 extern uint64_t memoryEpoch;
+// Changes whenever memoryEpoch does and whenever a VGA window moves: host pointers into the
+// window region (whose bytes follow the window) are valid only while it keeps its value.
+extern uint64_t windowEpoch;
+// A change of the memory map: both counters move.
+inline void MemoryMapChanged() {
+  ++memoryEpoch;
+  ++windowEpoch;
+}
 
 // A piece of the address space. Host() gives the host bytes for a range that lies wholly
 // inside the region, or nullptr when the device cannot show that range.
@@ -28,6 +36,8 @@ class Region {
   uint32_t base() const { return base_; }
   uint32_t size() const { return size_; }
   virtual uint8_t* Host(uint32_t offset, uint32_t length, Access access) = 0;
+  // True when the host bytes move with a VGA window (see windowEpoch).
+  virtual bool FollowsWindow() const { return false; }
 
  private:
   uint32_t base_;

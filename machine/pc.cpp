@@ -53,6 +53,15 @@ uint32_t Pc::Limit(uint16_t selector) {
   return d ? d->Limit() : 0;
 }
 
+bool Pc::FollowsWindow(uint16_t selector, uint32_t offset, uint32_t length) {
+  const Descriptor* d = descriptors.Find(selector);
+  if (!d || length == 0) return true;
+  const uint64_t linear = uint64_t(d->Base()) + offset;
+  if (linear + length > 0x100000000ull) return true;
+  const Region* region = memory.Find(uint32_t(linear), length);
+  return !region || region->FollowsWindow();
+}
+
 uint8_t* Pc::ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Access access) {
   const Descriptor* d = descriptors.Find(selector);
   if (!d) ProtectionFault(selector, offset, length, "selector not valid");
@@ -134,7 +143,7 @@ Pc& MakeFirstPc() {
 Pc& Reset(const Settings& settings) {
   std::unique_ptr<Pc>& pc = Current();
   currentPc = nullptr;
-  ++memoryEpoch;
+  MemoryMapChanged();
   pc.reset();
   pc = std::make_unique<Pc>(settings);
   currentPc = pc.get();

@@ -90,6 +90,9 @@ class Pc {
   inline uint8_t* Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access);
   // The last valid offset of a selector (0 for an invalid one).
   uint32_t Limit(uint16_t selector);
+  // True unless [offset, offset + length) of a valid selector lies in memory whose host bytes
+  // stay put while memoryEpoch does (so also for an invalid selector or unmapped memory).
+  bool FollowsWindow(uint16_t selector, uint32_t offset, uint32_t length);
   bool ValidSelector(uint16_t selector);
   // Far call of code at selector:offset; a protection fault when no routine is there.
   inline void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers);

@@ -31,6 +31,7 @@ class VgaWindowRegion : public Region {
         return reads == writes ? writes + offset : nullptr;
     }
   }
+  bool FollowsWindow() const override { return true; }
 
  private:
   VgaCard& card_;
@@ -179,7 +180,7 @@ bool VgaCard::WindowExists(uint8_t window) const {
 }
 
 bool VgaCard::SetWindow(uint8_t window, uint16_t position) {
-  ++memoryEpoch;  // the window's host bytes change
+  ++windowEpoch;  // the window's host bytes change
   if (!WindowExists(window)) return false;
   // The BIOS takes the position from DL alone; positions past video memory are refused
   // and leave the window where it was.

@@ -5,6 +5,7 @@
 namespace glyf {
 
 const uint64_t* const MemoryEpoch = &machine::memoryEpoch;
+const uint64_t* const WindowEpoch = &machine::windowEpoch;
 
 namespace {
 machine::Pc& Pc() {
@@ -68,6 +69,9 @@ uint32_t SegmentLimit(uint16_t selector) {
 }
 bool SelectorValid(uint16_t selector) {
   return Pc().ValidSelector(selector);
+}
+bool FollowsWindow(uint16_t selector, uint32_t offset, uint32_t count) {
+  return Pc().FollowsWindow(selector, offset, count);
 }
 
 uint8_t* ReadBytes(uint16_t selector, uint32_t offset, uint32_t count) {

@@ -54,9 +54,17 @@ uint32_t SegmentLimit(uint16_t selector);
 bool SelectorValid(uint16_t selector);
 
 /// Changes whenever a host pointer given out before may have become invalid (a descriptor
-/// changed, memory was mapped or unmapped, the VGA window moved, a new machine). A host
-/// pointer kept from one operation to the next is valid only while the value stays the same.
+/// changed, memory was mapped or unmapped, a new machine). A host pointer kept from one
+/// operation to the next is valid only while the value stays the same; a pointer into the
+/// VGA window at A0000h (see FollowsWindow) only while *WindowEpoch stays the same.
 extern const uint64_t* const MemoryEpoch;
+/// Changes whenever *MemoryEpoch does and whenever the VGA window moves: the host bytes of
+/// the window follow its position.
+extern const uint64_t* const WindowEpoch;
+/// True when the host bytes of [offset, offset + count) of selector's memory may show the
+/// VGA window, and so are good only while *WindowEpoch keeps its value (also true for an
+/// invalid selector or a range without memory, which nothing should keep).
+bool FollowsWindow(uint16_t selector, uint32_t offset, uint32_t count);
 
 // How bytes are reached: a host pointer for [offset, offset + count) of a selector's memory,
 // valid until the memory behind it moves (the VGA window) or is freed. Outside the limit it

@@ -28,7 +28,7 @@ WindowCache WindowWriter::Show(VesaScreen& s, uint32_t bank) {
     s.writeBank = int16_t(bank);
   }
   s.writeWindowBytes_ = WriteBytes(SelA000, 0, kWindowBytes);
-  s.writeBytesEpoch_ = *MemoryEpoch;
+  s.writeBytesEpoch_ = *WindowEpoch;
   return WindowCache{uint64_t(bank) << 16, s.writeWindowBytes_};
 }
 
@@ -154,7 +154,7 @@ WindowCache WindowReader::Show(VesaScreen& s, uint32_t bank) {
     s.readBank = int16_t(bank);
   }
   s.readWindowBytes_ = ReadBytes(SelA000, 0, kWindowBytes);
-  s.readBytesEpoch_ = *MemoryEpoch;
+  s.readBytesEpoch_ = *WindowEpoch;
   return WindowCache{uint64_t(bank) << 16, const_cast<uint8_t*>(s.readWindowBytes_)};
 }
 

@@ -205,7 +205,7 @@ class WindowWriter {
   template <uint32_t kRowStores>
   void WalkBanks(const LineWalk& walk, uint32_t at, int32_t err, uint32_t pitch, uint8_t value);
   static WindowCache Cached(int16_t bank, uint8_t* bytes, uint64_t epoch) {
-    if (!bytes || bank < 0 || epoch != *MemoryEpoch)
+    if (!bytes || bank < 0 || epoch != *WindowEpoch)
       return WindowCache{WindowCache::kNone, nullptr};
     return WindowCache{uint64_t(bank) << 16, bytes};
   }
@@ -292,7 +292,7 @@ class WindowReader {
 
  private:
   static WindowCache Cached(int16_t bank, const uint8_t* bytes, uint64_t epoch) {
-    if (!bytes || bank < 0 || epoch != *MemoryEpoch)
+    if (!bytes || bank < 0 || epoch != *WindowEpoch)
       return WindowCache{WindowCache::kNone, nullptr};
     return WindowCache{uint64_t(bank) << 16, const_cast<uint8_t*>(bytes)};
   }

@@ -134,7 +134,7 @@ class VesaScreen : public Screen {
 
   /// The window's host bytes while it shows writeBank (window A) or readBank (the read
   /// window); nullptr once the window moved. Like the bank caches, they assume that only
-  /// this screen moves the windows; each is used only while *MemoryEpoch still has the value
+  /// this screen moves the windows; each is used only while *WindowEpoch still has the value
   /// it had when the bytes were resolved (a window moved by anyone else, a changed
   /// descriptor or a new machine changes it), else resolved again.
   uint8_t* writeWindowBytes_ = nullptr;

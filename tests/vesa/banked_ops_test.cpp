@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include <glyf/platform/dpmi.h>
+#include <glyf/platform/runtime.h>
 #include <glyf/screen/startup.h>
 #include "vesa_test_support.h"
 
@@ -153,6 +154,28 @@ TEST_F(BankedTest, AWindowMovedByTheProgramIsWrittenWhereItShows) {
     EXPECT_EQ(v().GetPixel(x, 300), 0x33);
   }
   EXPECT_EQ(video()[4 * 65536 + (192007 & 0xFFFF)], 0x33);
+}
+
+TEST_F(BankedTest, ASelectorOfTheProgramsOntoTheWindowFollowsItsMoves) {
+  // The program's own data selector onto A0000h as a view's pixel memory: when the banked
+  // screen moves window A between two of the view's operations, the view's pixels land where
+  // the window then shows, never in the bytes it showed before.
+  const uint16_t selector = AllocSelector();
+  ASSERT_NE(selector, 0);
+  ASSERT_TRUE(SetSelectorBase(selector, 0xA0000));
+  ASSERT_TRUE(SetSelectorLimit(selector, 0xFFFF));
+  Screen view;
+  view.SetView(v(), 0, 0, 99, 99);
+  view.selector = selector;
+  v().PutPixel(0, 0, 1);  // bank 0 shown
+  view.PutPixel(5, 5, 0x41);
+  EXPECT_EQ(video()[5 * 640 + 5], 0x41);
+  v().PutPixel(0, 479, 1);  // bank 4 shown
+  view.PutPixel(6, 5, 0x42);
+  EXPECT_EQ(video()[4 * 65536 + 5 * 640 + 6], 0x42);
+  EXPECT_EQ(video()[5 * 640 + 6], 0);
+  view.selector = 0;
+  FreeSelector(selector);
 }
 
 TEST_F(BankedTest, CopiesFromTheVideoWindowDrawNothing) {
