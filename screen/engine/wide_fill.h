@@ -48,21 +48,35 @@ inline bool WideFills() {
 // as fast there and knows the processor's string stores).
 constexpr size_t kWideFill = 2048;
 
-// Fills a run of n bytes (n >= 1). From 64 bytes: the first and last 64 unaligned, the
-// stores between them aligned, so none of those crosses a cache line.
+// Fills a run of n bytes (n >= 1). Up to 256 bytes: two or four 64-byte stores that may
+// overlap. Longer: the first and last 64 unaligned, the stores between them aligned, so
+// none of those crosses a cache line.
 GLYF_INLINE void FillWide(uint8_t* to, uint8_t value, size_t n) {
   if (n >= sizeof(WideBlock)) {
-    if (n > kWideFill) return FillBytes(to, value, n);
     const WideBlock block = WideBlock{} + value;
     uint8_t* const end = to + n;
-    std::memcpy(to, &block, sizeof block);
-    uint8_t* at = to + (sizeof block - (reinterpret_cast<uintptr_t>(to) & (sizeof block - 1)));
-    while (at < end - sizeof block) {
-      std::memcpy(at, &block, sizeof block);
-      at += sizeof block;
+    constexpr size_t kB = sizeof block;
+    if (n <= 2 * kB) {
+      std::memcpy(to, &block, kB);
+      std::memcpy(end - kB, &block, kB);
+      return;
+    }
+    if (n <= 4 * kB) {
+      std::memcpy(to, &block, kB);
+      std::memcpy(to + kB, &block, kB);
+      std::memcpy(end - 2 * kB, &block, kB);
+      std::memcpy(end - kB, &block, kB);
+      return;
+    }
+    if (n > kWideFill) return FillBytes(to, value, n);
+    std::memcpy(to, &block, kB);
+    uint8_t* at = to + (kB - (reinterpret_cast<uintptr_t>(to) & (kB - 1)));
+    while (at < end - kB) {
+      std::memcpy(at, &block, kB);
+      at += kB;
       __asm__("" : "+r"(at));  // kept a loop of stores, not turned into a call of memset
     }
-    std::memcpy(end - sizeof block, &block, sizeof block);
+    std::memcpy(end - kB, &block, kB);
   } else if (n >= sizeof(HalfBlock)) {
     const HalfBlock half = HalfBlock{} + value;
     std::memcpy(to, &half, sizeof half);
