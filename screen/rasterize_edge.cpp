@@ -31,7 +31,7 @@ inline void WidenRow(SpanEntry& entry, int16_t left, int16_t right) {
 class RowRun {
  public:
   explicit RowRun(SpanEntry* table) : table_(table) {}
-  __attribute__((always_inline)) void operator()(int16_t x, int16_t row) {
+  GLYF_WALK_STEP void operator()(int16_t x, int16_t row) {
     if (row != row_) {
       Flush();
       row_ = row;
@@ -67,6 +67,10 @@ void RasterizeEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
       static_cast<uint16_t>(y2) >= kSpanRows)
     return;
   SpanEntry* const table = SpanTable;
+#if defined(__OPTIMIZE_SIZE__)
+  // Built for size: one walk serves every edge, each pixel widening its row.
+  WalkEdge(x1, y1, x2, y2, [table](int16_t major, int16_t minor) { Widen(table, major, minor); });
+#else
   const int32_t dx = int32_t{x2} - x1, dy = int32_t{y2} - y1;
   if (x1 != x2 && (dy < 0 ? -dy : dy) > (dx < 0 ? -dx : dx)) {
     // Steeper than 45 degrees (the axes exchanged): one pixel per row.
@@ -78,6 +82,7 @@ void RasterizeEdge(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   WalkEdgeEnds(x1, y1, x2, y2, fromStart, fromEnd);
   fromStart.Flush();
   fromEnd.Flush();
+#endif
 }
 
 }  // namespace glyf

@@ -6,6 +6,14 @@
 #include <cstdint>
 #include <utility>
 
+#if defined(__OPTIMIZE_SIZE__)
+/// The walk's small steps: left to the compiler in builds optimised for size.
+#define GLYF_WALK_STEP
+#else
+/// The walk's small steps: always inlined where speed counts.
+#define GLYF_WALK_STEP __attribute__((always_inline))
+#endif
+
 namespace glyf {
 
 /// The axis flag of the edge in progress: false while x is its major axis (rows are the
@@ -32,10 +40,10 @@ void WalkEdgeEnds(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FromStart&& fr
                   FromEnd&& fromEnd) {
   EdgeAxesExchanged = false;
   int32_t ax = x1, ay = y1, bx = x2, by = y2;
-  auto putStart = [&fromStart](int32_t major, int32_t minor) __attribute__((always_inline)) {
+  auto putStart = [&fromStart](int32_t major, int32_t minor) GLYF_WALK_STEP {
     fromStart(static_cast<int16_t>(major), static_cast<int16_t>(minor));
   };
-  auto putEnd = [&fromEnd](int32_t major, int32_t minor) __attribute__((always_inline)) {
+  auto putEnd = [&fromEnd](int32_t major, int32_t minor) GLYF_WALK_STEP {
     fromEnd(static_cast<int16_t>(major), static_cast<int16_t>(minor));
   };
 
@@ -73,7 +81,7 @@ void WalkEdgeEnds(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FromStart&& fr
 
   // The three two-pixel patterns at each end: straight-straight, straight-diagonal,
   // diagonal-straight (the fourth, diagonal-diagonal, is written out where it is used).
-  auto straightStraight = [&]() __attribute__((always_inline)) {
+  auto straightStraight = [&]() GLYF_WALK_STEP {
     putStart(sa, sb);
     ++sa;
     putStart(sa, sb);
@@ -81,7 +89,7 @@ void WalkEdgeEnds(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FromStart&& fr
     --ea;
     putEnd(ea, eb);
   };
-  auto straightDiagonal = [&]() __attribute__((always_inline)) {
+  auto straightDiagonal = [&]() GLYF_WALK_STEP {
     putStart(sa, sb);
     ++sa;
     sb += step;
@@ -91,7 +99,7 @@ void WalkEdgeEnds(int16_t x1, int16_t y1, int16_t x2, int16_t y2, FromStart&& fr
     eb -= step;
     putEnd(ea, eb);
   };
-  auto diagonalStraight = [&]() __attribute__((always_inline)) {
+  auto diagonalStraight = [&]() GLYF_WALK_STEP {
     sb += step;
     putStart(sa, sb);
     ++sa;

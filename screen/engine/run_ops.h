@@ -212,8 +212,13 @@ void DrawDisc(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uin
   const int32_t top = cy - r < 0 ? 0 : cy - r, bottom = cy + r > lastRow ? lastRow : cy + r;
   if (top > bottom) return;  // a negative radius, or no drawable row
   w.Open(RowOffset(s, 0, uint16_t(top)), RowOffset(s, s.maxX, uint16_t(bottom)));
+#if defined(__OPTIMIZE_SIZE__) && !GLYF_WIDE_FILLS
+  // Built for size: the clipping form serves every disc.
+  constexpr bool inside = false;
+#else
   const bool inside =
       cy - r >= 0 && cy + r <= lastRow && cx - r - 1 >= 0 && cx + r + 1 <= int32_t(s.maxX);
+#endif
 #if GLYF_WIDE_FILLS
   {
     if (WideFills()) {

@@ -15,7 +15,9 @@
 
 #include <glyf/screen/fill_bytes.h>
 
-#if defined(__GNUC__)
+// Forced inline where the wide stores exist (their code must land in the functions compiled
+// for them); elsewhere, the browser build among them, left to the compiler.
+#if defined(__GNUC__) && defined(__x86_64__)
 #define GLYF_INLINE inline __attribute__((always_inline))
 #define GLYF_LAMBDA_INLINE __attribute__((always_inline))
 #else
