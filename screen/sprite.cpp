@@ -15,4 +15,27 @@ SpriteBytes::SpriteBytes(LargePtr sprite) {
   data_ = ReadBytes(sprite.selector, sprite.offset, size_);
 }
 
+#if GLYF_MASKED_RUN_COPY
+namespace {
+
+bool maskedAllowed = true;
+
+bool ProcessorHasMaskedMoves() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("bmi2");
+}
+
+}  // namespace
+
+bool MaskedRunCopies() {
+  static const bool has = ProcessorHasMaskedMoves();
+  return has && maskedAllowed;
+}
+
+void AllowMaskedRunCopies(bool allowed) {
+  maskedAllowed = allowed;
+}
+#endif
+
 }  // namespace glyf

@@ -26,6 +26,20 @@
 #include <cstdint>
 #include <cstring>
 
+// x86-64 processors with AVX-512BW move a run of up to 64 bytes with one masked load and one
+// masked store; the functions that do are compiled for that instruction set alone and run
+// only where MaskedRunCopies() says the processor has it.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+/// 1 where MaskedCopyRun exists (x86-64 with GCC or clang), else 0.
+#define GLYF_MASKED_RUN_COPY 1
+/// The instruction set of MaskedCopyRun and of the functions that inline it.
+#define GLYF_MASKED_TARGET __attribute__((target("avx512f,avx512bw,avx512vl,bmi2")))
+#else
+/// 1 where MaskedCopyRun exists (x86-64 with GCC or clang), else 0.
+#define GLYF_MASKED_RUN_COPY 0
+#endif
+
 #include <glyf/screen/large_block.h>
 
 namespace glyf {
@@ -187,5 +201,29 @@ inline void CopyRun(uint8_t* to, const uint8_t* from, size_t n) {
     std::memcpy(to, from, n);
   }
 }
+
+#if GLYF_MASKED_RUN_COPY
+/// True when the processor has the masked moves of MaskedCopyRun and they are allowed (see
+/// AllowMaskedRunCopies); resolved once.
+bool MaskedRunCopies();
+
+/// Allows or forbids MaskedCopyRun where the processor has it (allowed at start); a test
+/// forbids it to check the portable copy on the same machine.
+void AllowMaskedRunCopies(bool allowed);
+
+/// Copies a run of n bytes, up to 64 of them with one masked load and one masked store (the
+/// bytes past the run are neither read nor written); call only where MaskedRunCopies().
+GLYF_MASKED_TARGET inline void MaskedCopyRun(uint8_t* to, const uint8_t* from, size_t n) {
+  if (n <= 16) {
+    const __mmask16 mask = __mmask16(_bzhi_u32(~0u, unsigned(n)));
+    _mm_mask_storeu_epi8(to, mask, _mm_maskz_loadu_epi8(mask, from));
+  } else if (n <= 64) {
+    const __mmask64 mask = _bzhi_u64(~uint64_t(0), unsigned(n));
+    _mm512_mask_storeu_epi8(to, mask, _mm512_maskz_loadu_epi8(mask, from));
+  } else {
+    std::memcpy(to, from, n);
+  }
+}
+#endif
 
 }  // namespace glyf

@@ -58,13 +58,24 @@ void DrawImage(const Screen& s, W& w, int16_t x, int16_t y, LargePtr image) {
   w.Finish();
 }
 
+// Span and CopyShort of an access as calls, so a function that inlines all it calls
+// ([[gnu::flatten]]) stops at the access's slow paths (a window move).
 template <class W>
-void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBytes& bytes) {
-  SpriteRows plan;
-  if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
-  const SpriteColumns visible(x, s.maxX);
-  const uint16_t top = uint16_t(y + plan.first), bottom = uint16_t(y + plan.last - 1);
-  w.Open(RowOffset(s, 0, top), RowOffset(s, s.maxX, bottom));
+[[gnu::noinline]] uint8_t* SpanOutOfLine(W& w, uint32_t at, uint32_t n) {
+  return w.Span(at, n);
+}
+template <class W>
+[[gnu::noinline]] void CopyShortOutOfLine(W& w, uint32_t at, const uint8_t* from, uint32_t n) {
+  w.CopyShort(at, from, n);
+}
+
+// The visible runs of a sprite whose rows and columns are decided, the rows plan.first..
+// plan.last - 1 on surface rows from top, each run moved by copy(to, pixels, n): the body of
+// DrawSpriteBytes for each way of copying a run.
+template <class W, class Copy>
+[[gnu::always_inline]] inline void DrawSpriteRuns(const Screen& s, W& w, int16_t x, uint16_t top,
+                                                  const SpriteBytes& bytes, const SpriteRows& plan,
+                                                  const SpriteColumns& visible, Copy& copy) {
   // The visible columns of every row, max(x, 0) to maxX, counted from the sprite's column 0.
   const int32_t from0 = visible.from;
   const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
@@ -78,7 +89,7 @@ void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBy
     WalkVisibleSpriteRuns(
         bytes, plan, visible, [](int32_t) {},
         [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
-          CopyRun(p + (column - from0), pixels, n);
+          copy(p + (column - from0), pixels, n);
         },
         [&] { p += pitch; });
   } else {
@@ -90,15 +101,73 @@ void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBy
           start = line0 + uint32_t(row - firstRow) * pitch + uint32_t(x + from0);
           // The row's visible part through one pointer when it lies in one bank; otherwise
           // each run goes through the access, split at the bank end.
-          p = w.Span(start, visibleCount);
+          if constexpr (Copy::kFlattened)
+            p = SpanOutOfLine(w, start, visibleCount);
+          else
+            p = w.Span(start, visibleCount);
         },
         [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
           if (p)
-            CopyRun(p + (column - from0), pixels, n);
+            copy(p + (column - from0), pixels, n);
+          else if constexpr (Copy::kFlattened)
+            CopyShortOutOfLine(w, start + uint32_t(column - from0), pixels, n);
           else
             w.CopyShort(start + uint32_t(column - from0), pixels, n);
         });
   }
+}
+
+// The short-run copy every processor has.
+struct PortableRunCopy {
+  static constexpr bool kFlattened = false;
+  void operator()(uint8_t* to, const uint8_t* from, uint32_t n) const { CopyRun(to, from, n); }
+};
+
+template <class W>
+[[gnu::always_inline]] inline void DrawSpriteRunsPortable(const Screen& s, W& w, int16_t x,
+                                                          uint16_t top, const SpriteBytes& bytes,
+                                                          const SpriteRows& plan,
+                                                          const SpriteColumns& visible) {
+  PortableRunCopy copy;
+  DrawSpriteRuns(s, w, x, top, bytes, plan, visible, copy);
+}
+
+#if GLYF_MASKED_RUN_COPY
+// The same with each run of up to 64 pixels moved by one masked load and one masked store:
+// no test of its length, and no byte outside the run is read or written. The copy is
+// compiled for those instructions only, so this function inlines everything it calls (the
+// walk's callbacks would otherwise call it once per run).
+struct MaskedRunCopy {
+  static constexpr bool kFlattened = true;  // DrawSpriteRunsMasked inlines all it calls
+  GLYF_MASKED_TARGET void operator()(uint8_t* to, const uint8_t* from, uint32_t n) const {
+    MaskedCopyRun(to, from, n);
+  }
+};
+
+template <class W>
+GLYF_MASKED_TARGET [[gnu::flatten]] void DrawSpriteRunsMasked(const Screen& s, W& w, int16_t x,
+                                                              uint16_t top,
+                                                              const SpriteBytes& bytes,
+                                                              const SpriteRows& plan,
+                                                              const SpriteColumns& visible) {
+  MaskedRunCopy copy;
+  DrawSpriteRuns(s, w, x, top, bytes, plan, visible, copy);
+}
+#endif
+
+template <class W>
+void DrawSpriteBytes(const Screen& s, W& w, int16_t x, int16_t y, const SpriteBytes& bytes) {
+  SpriteRows plan;
+  if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
+  const SpriteColumns visible(x, s.maxX);
+  const uint16_t top = uint16_t(y + plan.first), bottom = uint16_t(y + plan.last - 1);
+  w.Open(RowOffset(s, 0, top), RowOffset(s, s.maxX, bottom));
+#if GLYF_MASKED_RUN_COPY
+  if (MaskedRunCopies())
+    DrawSpriteRunsMasked(s, w, x, top, bytes, plan, visible);
+  else
+#endif
+    DrawSpriteRunsPortable(s, w, x, top, bytes, plan, visible);
   w.Finish();
 }
 

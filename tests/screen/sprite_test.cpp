@@ -134,33 +134,49 @@ TEST_F(SpriteTest, TransparentPixelsKeepTheBackground) {
 }
 
 // Runs of every length up to past the longest short-copy class, cut at every visible width
-// and left start: each pixel lands where its column says and nothing else changes.
+// and left start: each pixel lands where its column says and nothing else changes, with the
+// processor's masked moves and with the portable copy.
 TEST_F(SpriteTest, RunsOfEveryLengthLandWholeOrCutAtTheEdges) {
   const int kWidth = 80;
-  for (int n = 0; n <= 70; ++n) {
-    // One row: skip 2, n pixels 1..n, then skip 1 and one more pixel, in a block of exactly
-    // its bytes so any read past them would fault.
-    Bytes sprite = {0, 0, 0, 0, uint8_t(n + 3), 0, 0, 0, 2, 0, 2, 2, 0, uint8_t(n), 0};
-    for (int i = 1; i <= n; ++i)
-      sprite.push_back(uint8_t(i));
-    sprite.insert(sprite.end(), {1, 0, 1, 0, 0xCC});
-    Block block(sprite);
-    Bytes unclipped(kWidth + 16, 0);  // the row drawn at column 8 of a wide surface
-    for (int i = 1; i <= n; ++i)
-      unclipped[size_t(8 + 2 + i - 1)] = uint8_t(i);
-    unclipped[size_t(8 + 2 + n + 1)] = 0xCC;
-    for (int x : {-n - 4, -n - 3, -n - 2, -n, -n / 2 - 1, -3, -2, -1, 0, 1, 5})
-      for (int width : {1, 3, n / 2 + 2, n + 2, n + 3, n + 4, kWidth}) {
-        SCOPED_TRACE(testing::Message() << "length " << n << " at " << x << " on " << width);
-        GuardedSurface g(uint16_t(width), 1, 8, 0);
-        g.view().PutSprite(int16_t(x), 0, block.At());
-        Bytes expected(size_t(width), 0);
-        for (int c = 0; c < width; ++c)
-          if (c - x + 8 >= 0 && c - x + 8 < int(unclipped.size()))
-            expected[size_t(c)] = unclipped[size_t(c - x + 8)];
-        ASSERT_EQ(Pixels(g.view(), 0, 0, width - 1, 0), expected);
-        ASSERT_TRUE(g.GuardsIntact());
-      }
+  // The processor's masked moves where it has them (false: the portable copy).
+#if GLYF_MASKED_RUN_COPY
+  struct Restore {
+    ~Restore() { AllowMaskedRunCopies(true); }
+  } restore;
+  const bool kMasked[] = {true, false};
+#else
+  const bool kMasked[] = {false};
+#endif
+  for (bool masked : kMasked) {
+    SCOPED_TRACE(masked ? "masked moves" : "portable copy");
+#if GLYF_MASKED_RUN_COPY
+    AllowMaskedRunCopies(masked);
+#endif
+    for (int n = 0; n <= 70; ++n) {
+      // One row: skip 2, n pixels 1..n, then skip 1 and one more pixel, in a block of exactly
+      // its bytes so any read past them would fault.
+      Bytes sprite = {0, 0, 0, 0, uint8_t(n + 3), 0, 0, 0, 2, 0, 2, 2, 0, uint8_t(n), 0};
+      for (int i = 1; i <= n; ++i)
+        sprite.push_back(uint8_t(i));
+      sprite.insert(sprite.end(), {1, 0, 1, 0, 0xCC});
+      Block block(sprite);
+      Bytes unclipped(kWidth + 16, 0);  // the row drawn at column 8 of a wide surface
+      for (int i = 1; i <= n; ++i)
+        unclipped[size_t(8 + 2 + i - 1)] = uint8_t(i);
+      unclipped[size_t(8 + 2 + n + 1)] = 0xCC;
+      for (int x : {-n - 4, -n - 3, -n - 2, -n, -n / 2 - 1, -3, -2, -1, 0, 1, 5})
+        for (int width : {1, 3, n / 2 + 2, n + 2, n + 3, n + 4, kWidth}) {
+          SCOPED_TRACE(testing::Message() << "length " << n << " at " << x << " on " << width);
+          GuardedSurface g(uint16_t(width), 1, 8, 0);
+          g.view().PutSprite(int16_t(x), 0, block.At());
+          Bytes expected(size_t(width), 0);
+          for (int c = 0; c < width; ++c)
+            if (c - x + 8 >= 0 && c - x + 8 < int(unclipped.size()))
+              expected[size_t(c)] = unclipped[size_t(c - x + 8)];
+          ASSERT_EQ(Pixels(g.view(), 0, 0, width - 1, 0), expected);
+          ASSERT_TRUE(g.GuardsIntact());
+        }
+    }
   }
 }
 
