@@ -145,7 +145,7 @@ struct MaskedRunCopy {
 };
 
 template <class W>
-GLYF_MASKED_TARGET [[gnu::flatten]] void DrawSpriteRunsMasked(const Screen& s, W& w, int16_t x,
+[[gnu::flatten]] GLYF_MASKED_TARGET void DrawSpriteRunsMasked(const Screen& s, W& w, int16_t x,
                                                               uint16_t top,
                                                               const SpriteBytes& bytes,
                                                               const SpriteRows& plan,
