@@ -58,17 +58,6 @@ void DrawImage(const Screen& s, W& w, int16_t x, int16_t y, LargePtr image) {
   w.Finish();
 }
 
-// Span and CopyShort of an access as calls, so a function that inlines all it calls
-// ([[gnu::flatten]]) stops at the access's slow paths (a window move).
-template <class W>
-[[gnu::noinline]] uint8_t* SpanOutOfLine(W& w, uint32_t at, uint32_t n) {
-  return w.Span(at, n);
-}
-template <class W>
-[[gnu::noinline]] void CopyShortOutOfLine(W& w, uint32_t at, const uint8_t* from, uint32_t n) {
-  w.CopyShort(at, from, n);
-}
-
 // The visible runs of a sprite whose rows and columns are decided, the rows plan.first..
 // plan.last - 1 on surface rows from top, each run moved by copy(to, pixels, n): the body of
 // DrawSpriteBytes for each way of copying a run.
@@ -95,31 +84,40 @@ template <class W, class Copy>
   } else {
     uint32_t start = 0;
     uint8_t* p = nullptr;
+    // The bank the access handed out last and its 64 KB of window bytes, kept in locals: the
+    // access's own record is memory that every pixel store might change, so it is read
+    // again at each row, while these stay in registers.
+    constexpr uint32_t kBankBytes = 0x10000;
+    uint32_t shownBank = ~uint32_t(0);
+    uint8_t* shownBytes = nullptr;
     WalkVisibleSpriteRuns(
         bytes, plan, visible,
         [&](int32_t row) {
           start = line0 + uint32_t(row - firstRow) * pitch + uint32_t(x + from0);
           // The row's visible part through one pointer when it lies in one bank; otherwise
           // each run goes through the access, split at the bank end.
-          if constexpr (Copy::kFlattened)
-            p = SpanOutOfLine(w, start, visibleCount);
-          else
-            p = w.Span(start, visibleCount);
+          const uint32_t o = start & (kBankBytes - 1);
+          if (start / kBankBytes == shownBank && o + visibleCount <= kBankBytes) {
+            p = shownBytes + o;
+            return;
+          }
+          p = w.Span(start, visibleCount);
+          shownBank = p ? start / kBankBytes : ~uint32_t(0);
+          shownBytes = p ? p - o : nullptr;
         },
         [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
-          if (p)
+          if (p) {
             copy(p + (column - from0), pixels, n);
-          else if constexpr (Copy::kFlattened)
-            CopyShortOutOfLine(w, start + uint32_t(column - from0), pixels, n);
-          else
+          } else {
             w.CopyShort(start + uint32_t(column - from0), pixels, n);
+            shownBank = ~uint32_t(0);  // the window may have moved
+          }
         });
   }
 }
 
 // The short-run copy every processor has.
 struct PortableRunCopy {
-  static constexpr bool kFlattened = false;
   void operator()(uint8_t* to, const uint8_t* from, uint32_t n) const { CopyRun(to, from, n); }
 };
 
@@ -136,9 +134,9 @@ template <class W>
 // The same with each run of up to 64 pixels moved by one masked load and one masked store:
 // no test of its length, and no byte outside the run is read or written. The copy is
 // compiled for those instructions only, so this function inlines everything it calls (the
-// walk's callbacks would otherwise call it once per run).
+// walk's callbacks would otherwise call it once per run; the accesses keep their slow paths
+// out of line, so that stops there).
 struct MaskedRunCopy {
-  static constexpr bool kFlattened = true;  // DrawSpriteRunsMasked inlines all it calls
   GLYF_MASKED_TARGET void operator()(uint8_t* to, const uint8_t* from, uint32_t n) const {
     MaskedCopyRun(to, from, n);
   }
