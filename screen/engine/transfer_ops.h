@@ -70,7 +70,6 @@ template <class W, class Copy>
   const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
   const uint32_t pitch = s.width;
   const uint32_t line0 = s.rows[top];  // surface column 0 of the first row
-  const int32_t firstRow = plan.first;
   if constexpr (!W::kBanked) {
     // Host memory: one pointer to the visible part of the row walked, a pitch further for
     // each row.
@@ -82,27 +81,31 @@ template <class W, class Copy>
         },
         [&] { p += pitch; });
   } else {
-    uint32_t start = 0;
+    // Offset of the visible part of the row walked, a pitch further for each row.
+    uint32_t start = line0 + uint32_t(x + from0);
     uint8_t* p = nullptr;
-    // The bank the access handed out last and its 64 KB of window bytes, kept in locals: the
-    // access's own record is memory that every pixel store might change, so it is read
-    // again at each row, while these stay in registers.
+    // The bank the access handed out last (its first offset; none at first) and its 64 KB
+    // of window bytes, kept in locals: the access's own record is memory that every pixel
+    // store might change, so it would be read again at each row, while these stay in
+    // registers. start - shownFirst wraps past any bank when start lies below it.
     constexpr uint32_t kBankBytes = 0x10000;
-    uint32_t shownBank = ~uint32_t(0);
+    constexpr uint64_t kNoBank = uint64_t(1) << 40;
+    uint64_t shownFirst = kNoBank;
     uint8_t* shownBytes = nullptr;
+    const uint32_t lastIn = kBankBytes - visibleCount;  // visibleCount <= 65536
     WalkVisibleSpriteRuns(
         bytes, plan, visible,
-        [&](int32_t row) {
-          start = line0 + uint32_t(row - firstRow) * pitch + uint32_t(x + from0);
+        [&](int32_t) {
           // The row's visible part through one pointer when it lies in one bank; otherwise
           // each run goes through the access, split at the bank end.
-          const uint32_t o = start & (kBankBytes - 1);
-          if (start / kBankBytes == shownBank && o + visibleCount <= kBankBytes) {
-            p = shownBytes + o;
+          const uint64_t in = uint64_t(start) - shownFirst;
+          if (in <= lastIn) {
+            p = shownBytes + in;
             return;
           }
           p = w.Span(start, visibleCount);
-          shownBank = p ? start / kBankBytes : ~uint32_t(0);
+          const uint32_t o = start & (kBankBytes - 1);
+          shownFirst = p ? start - o : kNoBank;
           shownBytes = p ? p - o : nullptr;
         },
         [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
@@ -110,9 +113,10 @@ template <class W, class Copy>
             copy(p + (column - from0), pixels, n);
           } else {
             w.CopyShort(start + uint32_t(column - from0), pixels, n);
-            shownBank = ~uint32_t(0);  // the window may have moved
+            shownFirst = kNoBank;  // the window may have moved
           }
-        });
+        },
+        [&] { start += pitch; });
   }
 }
 
