@@ -49,10 +49,11 @@ struct WindowCache {
   uint8_t* bytes;  ///< the window's 65536 bytes, nullptr with kNone
 
   /// True when the n bytes from linear offset at all lie in the bank shown; in is then
-  /// their place in the window.
+  /// their place in the window. A run that starts below the bank makes in wrap to a huge
+  /// value, which in + n could wrap back below 65536: in is tested on its own first.
   __attribute__((always_inline)) bool Holds(uint32_t at, uint32_t n, uint64_t& in) const {
     in = uint64_t(at) - first;
-    return __builtin_expect(in + n <= kWindowBytes, 1);
+    return __builtin_expect(in < kWindowBytes && in + n <= kWindowBytes, 1);
   }
 };
 

@@ -59,6 +59,28 @@ TEST_F(BankedTest, RunAtWindowOffset65280SplitsInto256And384) {
   EXPECT_EQ(back.Bytes(), bytes);
 }
 
+TEST_F(BankedTest, RunStartingBelowTheBankShownShowsItsFirstBank) {
+  // With bank 1 shown, a run from 65280 to 65919 begins 256 bytes below the window: its first
+  // piece must be written through bank 0, never at a place before the window's bytes.
+  std::vector<uint8_t> bytes(640);
+  std::iota(bytes.begin(), bytes.end(), uint8_t(1));
+  Block source(bytes);
+  for (int kind = 0; kind < 2; ++kind) {
+    v().Clear(0);
+    v().HLine(0, 3, 103, 0x22);
+    ASSERT_EQ(v().writeBank, 1);
+    const uint32_t movesBefore = WindowMoves();
+    if (kind == 0)
+      v().HLine(0, 639, 102, 0x17);
+    else
+      v().WriteVideoRow(source.At(), 0, 102, 640);
+    EXPECT_EQ(WindowMoves(), movesBefore + 2) << "bank 0, then bank 1 again; kind " << kind;
+    EXPECT_EQ(v().writeBank, 1);
+    for (uint32_t o = 65280; o < 65920; ++o)
+      ASSERT_EQ(video()[o], kind == 0 ? 0x17 : bytes[o - 65280]) << o;
+  }
+}
+
 TEST_F(BankedTest, RunEndingAtTheBankEndLeavesTheNextRowInTheNextBank) {
   v().HLine(0, 255, 102, 0x21);  // 65280 .. 65535
   EXPECT_EQ(video()[65535], 0x21);
