@@ -38,6 +38,10 @@ class Region {
   virtual uint8_t* Host(uint32_t offset, uint32_t length, Access access) = 0;
   // True when the host bytes move with a VGA window (see windowEpoch).
   virtual bool FollowsWindow() const { return false; }
+  // For a region whose host bytes move (the VGA window): where it keeps the host address of
+  // its first byte for a read or a write access, kept current as the bytes move; nullptr
+  // when the bytes stay put or one address cannot serve the access.
+  virtual uint8_t* const* MovingHost(Access) const { return nullptr; }
 
  private:
   uint32_t base_;

@@ -91,6 +91,19 @@ uint8_t* Pc::ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Ac
   return host;
 }
 
+HostView Pc::View(uint16_t selector, uint32_t offset, uint32_t length, Access access) {
+  HostView v;
+  v.fixed = Resolve(selector, offset, length, access);  // faults where the access is not good
+  if (length == 0) return v;
+  const Descriptor* d = descriptors.Find(selector);
+  const Region* region = memory.Find(d->Base() + offset, length);
+  if (uint8_t* const* moving = region->MovingHost(access)) {
+    v.moving = moving;
+    v.offset = size_t(d->Base() + offset - region->base());
+  }
+  return v;
+}
+
 void Pc::FarCallSlow(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
   const Descriptor* d = descriptors.Find(codeSelector);
   if (!d || !d->Present() || !d->IsCode() || offset > d->Limit())

@@ -54,6 +54,14 @@ struct PhysicalDevice {
   uint8_t* host;
 };
 
+// Host bytes resolved once and kept while memoryEpoch keeps its value: fixed, or, for memory
+// whose bytes follow the VGA window, *moving + offset (the window's bytes where it is now).
+struct HostView {
+  uint8_t* const* moving = nullptr;
+  uint8_t* fixed = nullptr;
+  size_t offset = 0;
+};
+
 // The video card installs itself through this (machine/video.h); it stays alive with the Pc.
 class VideoDevice {
  public:
@@ -88,6 +96,9 @@ class Pc {
   // Host bytes of [offset, offset + length) through a selector; a protection fault when the
   // selector is not valid for the access or the range passes its limit.
   inline uint8_t* Resolve(uint16_t selector, uint32_t offset, uint32_t length, Access access);
+  // Resolve as a view that stays good while memoryEpoch keeps its value (the same checks
+  // and faults; a read-and-write access of the window is not followed, but resolved fixed).
+  HostView View(uint16_t selector, uint32_t offset, uint32_t length, Access access);
   // The last valid offset of a selector (0 for an invalid one).
   uint32_t Limit(uint16_t selector);
   // True unless [offset, offset + length) of a valid selector lies in memory whose host bytes
@@ -135,7 +146,8 @@ class Pc {
     uint64_t generation = 0;
     const RealModeServices::Routine* routine = nullptr;
   };
-  void FarCallSlow(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers);
+  __attribute__((cold, noinline)) void FarCallSlow(uint16_t codeSelector, uint16_t offset,
+                                                   FarCallRegisters& registers);
   FarCallCache farCall_;
 
   RamRegion* conventional_ = nullptr;

@@ -3,8 +3,7 @@
 namespace machine {
 
 void RealModeServices::Call(uint8_t vector, RealModeBlock& block) {
-  auto it = interrupts_.find(vector);
-  if (it != interrupts_.end()) it->second(block);
+  if (const Interrupt& handler = interrupts_[vector]) handler(block);
 }
 
 const RealModeServices::Routine* RealModeServices::RoutineAt(uint32_t linear) const {

@@ -3,6 +3,7 @@
 // ROM that protected-mode code far-calls through a code selector.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -76,7 +77,7 @@ class RealModeServices {
   uint64_t generation() const { return generation_; }
 
  private:
-  std::map<uint8_t, Interrupt> interrupts_;
+  std::array<Interrupt, 256> interrupts_;  // an empty one: no handler
   std::map<uint32_t, Routine> routines_;
   // The routine found last: a program moving its window calls the same one again and again.
   mutable uint32_t lastLinear_ = 0;

@@ -32,6 +32,16 @@ class VgaWindowRegion : public Region {
     }
   }
   bool FollowsWindow() const override { return true; }
+  uint8_t* const* MovingHost(Access access) const override {
+    switch (access) {
+      case Access::Read:
+        return card_.WindowBytesAddress(card_.readWindowIndex());
+      case Access::Write:
+        return card_.WindowBytesAddress(card_.writeWindowIndex());
+      default:
+        return nullptr;  // reads and writes may be served from two places
+    }
+  }
 
  private:
   VgaCard& card_;
@@ -51,6 +61,8 @@ VgaCard::VgaCard(Pc& pc, const CardProfile& profile)
       granularity_((profile.granularityKb ? profile.granularityKb : 64) * 1024u),
       readWindow_(ReadWindowOfProfile()),
       writeWindow_(WriteWindowOfProfile()) {
+  PlaceWindow(0, 0);
+  PlaceWindow(1, 0);
   pc_.memory.Unmap(kVgaWindowBase);
   pc_.memory.Map(std::make_unique<VgaWindowRegion>(*this));
   if (profile_.physBase != 0)
@@ -164,7 +176,8 @@ void VgaCard::EnterMode(const VbeModeGeometry* g, uint16_t reported, bool keepMe
     biosModeByte_ = 0x03;
   }
   if (graphics_ && !keepMemory) std::fill(memory_.begin(), memory_.end(), uint8_t(0));
-  position_[0] = position_[1] = 0;
+  PlaceWindow(0, 0);
+  PlaceWindow(1, 0);
   if (graphics_)
     dac_.LoadGraphicsPalette();
   else
@@ -186,7 +199,7 @@ bool VgaCard::SetWindow(uint8_t window, uint16_t position) {
   // and leave the window where it was.
   const uint16_t low = position & 0xFF;
   if (uint64_t(low) * granularity_ >= profile_.memoryBytes) return false;
-  position_[window] = low;
+  PlaceWindow(window, low);
   return true;
 }
 

@@ -49,9 +49,9 @@ class VgaCard : public VideoDevice {
   bool WindowExists(uint8_t window) const;
 
   // Host bytes of window w (0 = A, 1 = B) as it shows video memory now.
-  uint8_t* WindowBytes(uint8_t window) {
-    return memory_.data() + size_t(position_[window & 1]) * granularity_;
-  }
+  uint8_t* WindowBytes(uint8_t window) const { return windowHost_[window & 1]; }
+  // Where WindowBytes(window) is kept: it follows every move of the window.
+  uint8_t* const* WindowBytesAddress(uint8_t window) const { return &windowHost_[window & 1]; }
   // Which window serves reads and which writes through A0000h (fixed by the profile).
   uint8_t readWindowIndex() const { return readWindow_; }
   uint8_t writeWindowIndex() const { return writeWindow_; }
@@ -67,6 +67,10 @@ class VgaCard : public VideoDevice {
   void WriteRom();
   uint8_t ReadWindowOfProfile() const;
   uint8_t WriteWindowOfProfile() const;
+  void PlaceWindow(uint8_t window, uint16_t position) {
+    position_[window] = position;
+    windowHost_[window] = memory_.data() + size_t(position) * granularity_;
+  }
 
   Pc& pc_;
   CardProfile profile_;
@@ -79,7 +83,8 @@ class VgaCard : public VideoDevice {
   uint8_t columns_ = 80;
   uint16_t width_ = 0, height_ = 0, pitch_ = 0;
   uint16_t position_[2] = {0, 0};
-  uint32_t granularity_;  // bytes of one window position step
+  uint8_t* windowHost_[2];  // memory + position * granularity of each window
+  uint32_t granularity_;    // bytes of one window position step
   uint8_t readWindow_;
   uint8_t writeWindow_;
 };

@@ -84,6 +84,16 @@ uint8_t* ReadWriteBytes(uint16_t selector, uint32_t offset, uint32_t count) {
   return Pc().Resolve(selector, offset, count, machine::Access::ReadWrite);
 }
 
+BytesView ViewBytes(uint16_t selector, uint32_t offset, uint32_t count, bool write) {
+  const machine::HostView v =
+      Pc().View(selector, offset, count, write ? machine::Access::Write : machine::Access::Read);
+  BytesView b;
+  b.moving = v.moving;
+  b.fixed = v.fixed;
+  b.offset = v.offset;
+  return b;
+}
+
 void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& r) {
   machine::FarCallRegisters m{r.ax, r.bx, r.cx, r.dx};
   Pc().FarCall(codeSelector, offset, m);

@@ -2,6 +2,7 @@
 // offset to the bytes it names, far calls and I/O ports.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <glyf/platform/dpmi.h>
@@ -76,6 +77,20 @@ uint8_t* ReadBytes(uint16_t selector, uint32_t offset, uint32_t count);
 uint8_t* WriteBytes(uint16_t selector, uint32_t offset, uint32_t count);
 /// Host bytes to read and write [offset, offset + count) of selector's memory.
 uint8_t* ReadWriteBytes(uint16_t selector, uint32_t offset, uint32_t count);
+
+/// Host bytes of a selector's range resolved once (see ViewBytes).
+struct BytesView {
+  uint8_t* const* moving = nullptr;  ///< for memory showing the VGA window: its host address
+  uint8_t* fixed = nullptr;          ///< else the range's host bytes
+  size_t offset = 0;                 ///< the range's place from *moving
+  /// The range's host bytes now: for the VGA window, where the window shows now.
+  uint8_t* Bytes() const { return moving ? *moving + offset : fixed; }
+};
+/// Resolves [offset, offset + count) of selector's memory for reading (write false) or
+/// writing, with the checks and faults of ReadBytes and WriteBytes, into a view that is good
+/// while *MemoryEpoch keeps its value: after a move of the VGA window, Bytes() gives the
+/// bytes the window shows where it is now without resolving the selector again.
+BytesView ViewBytes(uint16_t selector, uint32_t offset, uint32_t count, bool write);
 
 /// Far call of the routine at codeSelector:offset with BX and DX (and AX) as registers.
 struct FarCallRegisters {

@@ -13,6 +13,44 @@ bool VesaScreen::Banked() const {
   return !linearFrameBuffer && selector != 0 && selector == SelA000;
 }
 
+namespace {
+
+// The window's bytes through SelA000 for reads and for writes, resolved once per *MemoryEpoch
+// (a changed descriptor, memory map or machine resolves them again): after a move only the
+// window's new place is read from the card, as *at + offset. Memory that does not follow the
+// window has its bytes kept here, and at points at them.
+struct WindowView {
+  uint8_t* const* at = nullptr;
+  size_t offset = 0;
+  uint8_t* fixed = nullptr;
+  uint8_t* Bytes() const { return *at + offset; }
+};
+struct WindowViews {
+  uint64_t epoch = 0;
+  WindowView read, write;
+};
+WindowViews windowViews;
+
+void Keep(WindowView& v, const BytesView& b) {
+  v.fixed = b.fixed;
+  v.at = b.moving ? b.moving : &v.fixed;
+  v.offset = b.moving ? b.offset : 0;
+}
+
+__attribute__((cold, noinline)) const WindowViews& ResolveWindowViews() {
+  Keep(windowViews.read, ViewBytes(SelA000, 0, kWindowBytes, false));
+  Keep(windowViews.write, ViewBytes(SelA000, 0, kWindowBytes, true));
+  windowViews.epoch = *MemoryEpoch;
+  return windowViews;
+}
+
+inline const WindowViews& Views() {
+  if (__builtin_expect(windowViews.epoch == *MemoryEpoch, 1)) return windowViews;
+  return ResolveWindowViews();
+}
+
+}  // namespace
+
 bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
   if (bank >= uint32_t(kBankTableSize)) return false;
   screen.windowFunction.routine(screen, window, screen.bankTable[bank]);
@@ -24,10 +62,13 @@ bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
 
 WindowCache WindowWriter::Show(VesaScreen& s, uint32_t bank) {
   if (int32_t(bank) != s.writeBank) {
-    if (!ShowBank(s, 0, bank)) return WindowCache{WindowCache::kNone, nullptr};
+    // ShowBank without clearing writeWindowBytes_, which is set again below.
+    if (bank >= uint32_t(kBankTableSize)) return WindowCache{WindowCache::kNone, nullptr};
+    s.windowFunction.routine(s, 0, s.bankTable[bank]);
+    if (s.readWindow == 0) s.readWindowBytes_ = nullptr;
     s.writeBank = int16_t(bank);
   }
-  s.writeWindowBytes_ = WriteBytes(SelA000, 0, kWindowBytes);
+  s.writeWindowBytes_ = Views().write.Bytes();
   s.writeBytesEpoch_ = *WindowEpoch;
   return WindowCache{uint64_t(bank) << 16, s.writeWindowBytes_};
 }
@@ -153,7 +194,7 @@ WindowCache WindowReader::Show(VesaScreen& s, uint32_t bank) {
     if (!ShowBank(s, s.readWindow, bank)) return WindowCache{WindowCache::kNone, nullptr};
     s.readBank = int16_t(bank);
   }
-  s.readWindowBytes_ = ReadBytes(SelA000, 0, kWindowBytes);
+  s.readWindowBytes_ = Views().read.Bytes();
   s.readBytesEpoch_ = *WindowEpoch;
   return WindowCache{uint64_t(bank) << 16, const_cast<uint8_t*>(s.readWindowBytes_)};
 }

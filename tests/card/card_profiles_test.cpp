@@ -6,6 +6,7 @@
 
 #include <glyf/machine/display/presenter.h>
 #include <glyf/machine/dpmi_host.h>
+#include <glyf/platform/runtime.h>
 #include <glyf/screen/startup.h>
 #include "card/card_fixtures.h"
 #include "support/machine_test.h"
@@ -153,6 +154,46 @@ TEST(WindowRegionTest, SplitWindowsWriteThroughAAndReadThroughB) {
   EXPECT_EQ(pc.Resolve(sel, 5, 1, machine::Access::ReadWrite)[0], 0x55);
   EXPECT_EQ(Int10(pc, 0x4F05, 0x0000, 0, 256).ax(), 0x004F) << "DL alone: 256 is position 0";
   EXPECT_EQ(Int10(pc, 0x4F05, 0x0100).dx(), 0);
+}
+
+TEST(WindowRegionTest, KeptViewsFollowEveryMoveAndFaultAsResolving) {
+  machine::Pc& pc = FreshMachine(Card("vbe12-split"));
+  machine::VgaCard& card = *machine::CardOf(pc);
+  ASSERT_EQ(Int10(pc, 0x4F02, 0x0101).ax(), 0x004F);
+  uint8_t* video = card.memory();
+  // A program's own selector onto A0000h, 4 KB past the window's start.
+  const uint16_t own = AllocSelector();
+  ASSERT_TRUE(SetSelectorBase(own, 0xA1000));
+  ASSERT_TRUE(SetSelectorLimit(own, 0xEFFF));
+  const BytesView writes = ViewBytes(SelA000, 0, 0x10000, true);
+  const BytesView reads = ViewBytes(SelA000, 0, 0x10000, false);
+  const BytesView ownWrites = ViewBytes(own, 0x10, 1, true);
+  const uint64_t epoch = *MemoryEpoch;
+  struct Move {
+    uint16_t a, b;  // positions of windows A (writes) and B (reads) in 4 KB units
+  };
+  for (const Move m : {Move{0, 0}, Move{16, 3}, Move{3, 16}, Move{255, 0}, Move{7, 7}}) {
+    SCOPED_TRACE(testing::Message() << "A " << m.a << ", B " << m.b);
+    ASSERT_EQ(Int10(pc, 0x4F05, 0x0000, 0, m.a).ax(), 0x004F);
+    ASSERT_EQ(Int10(pc, 0x4F05, 0x0001, 0, m.b).ax(), 0x004F);
+    ASSERT_EQ(*MemoryEpoch, epoch) << "a move leaves the memory map as it was";
+    EXPECT_EQ(writes.Bytes(), WriteBytes(SelA000, 0, 0x10000));
+    EXPECT_EQ(writes.Bytes(), video + m.a * 0x1000);
+    EXPECT_EQ(reads.Bytes(), ReadBytes(SelA000, 0, 0x10000));
+    EXPECT_EQ(reads.Bytes(), video + m.b * 0x1000);
+    EXPECT_EQ(ownWrites.Bytes(), WriteBytes(own, 0x10, 1));
+    EXPECT_EQ(ownWrites.Bytes(), video + m.a * 0x1000 + 0x1010);
+  }
+  // Memory that does not follow the window is kept as it was resolved.
+  const uint16_t data = AllocSelector();
+  ASSERT_TRUE(SetSelectorBase(data, 0x20000));
+  ASSERT_TRUE(SetSelectorLimit(data, 0xFF));
+  EXPECT_EQ(ViewBytes(data, 0x10, 4, true).Bytes(), WriteBytes(data, 0x10, 4));
+  // The checks of ReadBytes and WriteBytes: the limit, the rights, a valid selector.
+  EXPECT_THROW(ViewBytes(data, 0xFF, 2, false), FaultRaised);
+  EXPECT_THROW(ViewBytes(own, 0xEFFF, 2, true), FaultRaised);
+  EXPECT_THROW(ViewBytes(CreateCodeAlias(data), 0, 1, true), FaultRaised);
+  EXPECT_THROW(ViewBytes(0x1234, 0, 1, false), FaultRaised);
 }
 
 TEST(LinearFrameBufferTest, MappedDeviceIsVideoMemory) {
