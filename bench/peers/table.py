@@ -105,7 +105,9 @@ def verdict(cells, ours, best, limit, banked):
         ok = (r_best is not None and r_best <= goal_best) or (
             r_limit is not None and r_limit <= goal_limit)
         if not ok and (r_best is not None or r_limit is not None):
-            missed.append(f"best {goal_best:.2f} or limit {goal_limit:.2f}")
+            # A workload without a limit row (the colour-map rows) is judged by the peers alone.
+            missed.append(f"best {goal_best:.2f}" if r_limit is None or not goal_limit else
+                          f"best {goal_best:.2f} or limit {goal_limit:.2f}")
     for peer in PEERS:
         goal = setting(cells, "goal_" + peer)
         r = ratio(ours, time_of(cells.get(peer)))
