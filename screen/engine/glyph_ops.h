@@ -17,6 +17,7 @@
 
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/engine/sprite_walk.h>
 #include <glyf/screen/sprite.h>
 
 namespace glyf {
@@ -483,70 +484,54 @@ struct RunMasks {
 };
 inline constexpr RunMasks kRunMasks{};
 
-// One BLF glyph: the sprite at (x, y) as PutSprite draws it, its rows read with the bounds
-// checks of WalkVisibleSpriteRuns (screen/engine/sprite_walk.h): a row or run that passes
-// the end of the sprite's bytes ends the glyph there. The runs of a row that lie in its
+// One BLF glyph: the sprite at (x, y) as PutSprite draws it, its runs walked by
+// WalkVisibleSpriteRuns (screen/engine/sprite_walk.h), whose bounds checks end the glyph
+// where a row or run passes the end of the sprite's bytes. The runs of a row that lie in its
 // first eight visible columns are gathered in a register and merged into them with one
-// read and one write (runs never overlap, so the others, copied as they come, may be
-// stored first); a run beyond them, or whose eight sprite bytes would pass the end of the
-// block, is copied as it is.
+// read and one write when the row ends (runs never overlap, so the others, copied as they
+// come, may be stored first); a run beyond them, or whose eight sprite bytes would pass the
+// end of the block, is copied as it is.
 template <class W, class Rows>
 void DrawGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
                      const SpriteBytes& bytes, bool rewrite) {
   SpriteRows plan;
   if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
   const SpriteColumns visible(x, s.maxX);
-  const int32_t from0 = visible.from, to0 = visible.to;
-  const uint8_t* const end = bytes.data() + bytes.size();
+  const int32_t from0 = visible.from;
   // Runs whose pixels start at or before this offset have eight sprite bytes to read.
   const int64_t readable8 = int64_t(bytes.size()) - 8;
   const uint8_t* const data = bytes.data();
   // Columns gathered: the first eight when they are visible and may be read back.
-  const int32_t gather8 = rewrite && to0 - from0 >= 7 ? 8 : 0;
-  // Rows a pitch apart from the first, as PutSprite places them.
-  const uint32_t pitch = s.width;
-  uint32_t start = s.rows[uint16_t(y + plan.first)] + uint32_t(x + from0);
-  const uint8_t* q = data + plan.at;
-  for (int32_t r = plan.first; r < plan.last; ++r, start += pitch) {
-    if (q >= end) return;
-    uint32_t runs = *q++;
-    if (runs == 0) continue;
-    // In banked memory the eight bytes must also lie in one bank.
-    const int32_t gather = !W::kBanked || (start & 0xFFFF) <= 0x10000 - 8 ? gather8 : 0;
-    uint64_t value = 0, mask = 0;
-    int32_t column = 0;
-    for (; runs > 0; --runs) {
-      if (end - q < std::ptrdiff_t(kRunHeaderSize)) break;
-      const uint32_t length = LoadU16(q + 2);
-      if (uint32_t(end - q) - kRunHeaderSize < length) break;
-      column += LoadU16(q);
-      const uint8_t* pixels = q + kRunHeaderSize;
-      q = pixels + length;
-      int32_t first = column;
-      column += int32_t(length);
-      int32_t last = column - 1;
-      if (first < from0 || last > to0) {
-        if (last < from0 || first > to0) continue;
-        if (first < from0) {
-          pixels += from0 - first;
-          first = from0;
-        }
-        if (last > to0) last = to0;
-      }
-      if (last < first) continue;
-      const int32_t c = first - from0, e = last - from0;
-      if (__builtin_expect(e < gather && int64_t(pixels - data) <= readable8, 1)) {
-        const uint64_t bits = kRunMasks.of[c][e];
-        value |= (Load8(pixels) << (8 * c)) & bits;
-        mask |= bits;
-      } else {
-        CopyGlyphRun(w, rowsOf, start + uint32_t(c), pixels, uint32_t(last - first + 1));
-      }
-    }
+  const int32_t gather8 = rewrite && visible.to - from0 >= 7 ? 8 : 0;
+  const uint32_t left = uint32_t(x + from0);
+  uint32_t start = 0;  // the offset of the row's first visible column
+  int32_t gather = 0;  // the columns gathered in this row
+  uint64_t value = 0, mask = 0;
+  auto flush = [&] {
     if (mask)
       if (uint8_t* p = rowsOf.Span(start, 8)) Merge8(p, value, mask);
-    if (runs > 0) return;  // the sprite's bytes ended inside this row
-  }
+    value = mask = 0;
+  };
+  WalkVisibleSpriteRuns(
+      bytes, plan, visible,
+      [&](int32_t r) {
+        flush();
+        start = s.rows[uint16_t(y + r)] + left;
+        // In banked memory the eight bytes must also lie in one bank.
+        gather = !W::kBanked || (start & 0xFFFF) <= 0x10000 - 8 ? gather8 : 0;
+      },
+      [&](int32_t, ptrdiff_t first, const uint8_t* pixels, uint32_t n) {
+        if (n == 0) return;
+        const int32_t c = int32_t(first) - from0, e = c + int32_t(n) - 1;
+        if (__builtin_expect(e < gather && int64_t(pixels - data) <= readable8, 1)) {
+          const uint64_t bits = kRunMasks.of[c][e];
+          value |= (Load8(pixels) << (8 * c)) & bits;
+          mask |= bits;
+        } else {
+          CopyGlyphRun(w, rowsOf, start + uint32_t(c), pixels, n);
+        }
+      });
+  flush();
 }
 
 // A line of BLF glyphs: each glyph's sprite as PutSprite draws it, one after another, the
