@@ -1,6 +1,7 @@
 #include <glyf/screen/sprite.h>
 
 #include <glyf/platform/runtime.h>
+#include <glyf/screen/processor_features.h>
 
 namespace glyf {
 
@@ -20,17 +21,10 @@ namespace {
 
 bool maskedAllowed = true;
 
-bool ProcessorHasMaskedMoves() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("bmi2");
-}
-
 }  // namespace
 
 bool MaskedRunCopies() {
-  static const bool has = ProcessorHasMaskedMoves();
-  return has && maskedAllowed;
+  return Processor().avx512bw && Processor().bmi2 && maskedAllowed;
 }
 
 void AllowMaskedRunCopies(bool allowed) {

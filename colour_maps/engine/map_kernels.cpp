@@ -1,5 +1,6 @@
 // The wide table lookup of map_kernels.h: AVX-512 VBMI, chosen at start-up.
 #include <glyf/colour_maps/engine/map_kernels.h>
+#include <glyf/screen/processor_features.h>
 
 #if GLYF_MAP_WIDE_LOOKUPS
 
@@ -7,24 +8,14 @@
 
 namespace glyf {
 
-namespace {
+const bool kWideLookUps = Processor().avx512bw && Processor().avx512vbmi && Processor().bmi2;
 
-bool ProcessorRunsWideLookUps() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("bmi2");
-}
-
-}  // namespace
-
-const bool kWideLookUps = ProcessorRunsWideLookUps();
-
-#define GLYF_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
+#define GLYF_LOOKUP_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,bmi2")))
 
 // The 64 entries for 64 indices: bits 0-6 of each index pick one of 128 entries from t0:t1
 // and from t2:t3, bit 7 which of the two.
-GLYF_WIDE_TARGET inline __m512i Look(__m512i index, __m512i t0, __m512i t1, __m512i t2,
-                                     __m512i t3) {
+GLYF_LOOKUP_TARGET inline __m512i Look(__m512i index, __m512i t0, __m512i t1, __m512i t2,
+                                       __m512i t3) {
   const __m512i low = _mm512_permutex2var_epi8(t0, index, t1);
   const __m512i high = _mm512_permutex2var_epi8(t2, index, t3);
   return _mm512_mask_blend_epi8(_mm512_movepi8_mask(index), low, high);
@@ -32,8 +23,8 @@ GLYF_WIDE_TARGET inline __m512i Look(__m512i index, __m512i t0, __m512i t1, __m5
 
 // Each 64 bytes are read before they are written, and the last part is read and written
 // under a mask, so no byte past the n is touched.
-GLYF_WIDE_TARGET void LookUpWide(uint8_t* to, const uint8_t* from, const uint8_t* table,
-                                 uint32_t n) {
+GLYF_LOOKUP_TARGET void LookUpWide(uint8_t* to, const uint8_t* from, const uint8_t* table,
+                                   uint32_t n) {
   const __m512i t0 = _mm512_loadu_si512(table), t1 = _mm512_loadu_si512(table + 64);
   const __m512i t2 = _mm512_loadu_si512(table + 128), t3 = _mm512_loadu_si512(table + 192);
   uint32_t i = 0;

@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include <glyf/screen/fill_bytes.h>
+#include <glyf/screen/processor_features.h>
 
 // Forced inline where the wide stores exist (their code must land in the functions compiled
 // for them); elsewhere, the browser build among them, left to the compiler.
@@ -43,7 +44,7 @@ typedef uint8_t HalfBlock __attribute__((vector_size(32)));
 // True when the processor and the system run 64-byte vector stores (and tests have not
 // turned them off through WideFillsAllowed).
 inline bool WideFills() {
-  return WideFillsAllowed && __builtin_cpu_supports("avx512bw");
+  return WideFillsAllowed && Processor().avx512bw;
 }
 
 // Longest run FillWide stores inline; longer ones go to FillBytes (the library routine is
