@@ -81,12 +81,20 @@ void WalkVisibleSpriteRuns(const SpriteBytes& bytes, const SpriteRows& plan,
   const uint32_t size = bytes.size();
   if (plan.at >= size || plan.first >= plan.last) return;
   const uint8_t* const data = bytes.data();
-  if (visible.from > 0)
+#if defined(__OPTIMIZE_SIZE__)
+  // Builds optimised for size (the browser pages) keep one form of the walk per caller: with
+  // visible.from 0 its left-clip test is never true.
+  constexpr bool kOneForm = true;
+#else
+  constexpr bool kOneForm = false;
+#endif
+  if (kOneForm || visible.from > 0) {
     sprite_walk::Walk<true>(data + plan.at, data + size, plan.first, plan.last, visible.from,
                             visible.to, row, run, next);
-  else
+  } else if constexpr (!kOneForm) {
     sprite_walk::Walk<false>(data + plan.at, data + size, plan.first, plan.last, 0, visible.to, row,
                              run, next);
+  }
 }
 
 // The same walk for callers that place each row by r.
