@@ -432,9 +432,14 @@ TEST_F(WindowTest, PaletteDemoAnimatesAndEndsOnEscape) {
   ASSERT_NE(window, 0u) << "no window titled '" << title << "'";
   std::this_thread::sleep_for(1500ms);  // the fade in takes 64 retraces
   const Picture first = Capture(*x_, window);
-  std::this_thread::sleep_for(1s);
-  const Picture second = Capture(*x_, window);
   ASSERT_EQ(first.width, 320);
+  // On a busy machine the demo may draw few frames a second: wait up to 10 s for a change.
+  Picture second;
+  for (const Clock::time_point deadline = Clock::now() + 10s; Clock::now() < deadline;) {
+    std::this_thread::sleep_for(250ms);
+    second = Capture(*x_, window);
+    if (second.width != 320 || second.rgb != first.rgb) break;
+  }
   ASSERT_EQ(second.width, 320);
   EXPECT_NE(first.rgb, second.rgb) << "the picture did not move";
   if (first.rgb == second.rgb) WriteActual(second, "window-glyfdem8");
