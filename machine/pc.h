@@ -136,15 +136,15 @@ class Pc {
   uint8_t* ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Access access);
   ResolveCache cache_[64];
 
-  // The routine a far call reached last, valid while the code selector's descriptor bytes
-  // and the registered routines are unchanged: a program moving its bank window calls the
-  // same routine again and again.
+  // The routine a far call reached last and passed the checks for, valid while memoryEpoch
+  // (which every change of a descriptor moves) and the registered routines are unchanged: a
+  // program moving its bank window calls the same routine again and again.
   struct FarCallCache {
-    uint16_t selector = 0;
-    uint16_t offset = 0;
-    uint64_t descriptor = 0;
+    uint32_t target = 0;  // code selector << 16 | offset
+    uint64_t epoch = 0;   // memoryEpoch when checked (never 0 after)
     uint64_t generation = 0;
-    const RealModeServices::Routine* routine = nullptr;
+    FarRoutine::Plain plain = nullptr;  // the routine's plain function and context
+    void* context = nullptr;
   };
   __attribute__((cold, noinline)) void FarCallSlow(uint16_t codeSelector, uint16_t offset,
                                                    FarCallRegisters& registers);
@@ -179,14 +179,13 @@ inline uint8_t* Pc::Resolve(uint16_t selector, uint32_t offset, uint32_t length,
   }
   return ResolveSlow(selector, offset, length, access);
 }
-// The fast path: the same code selector, offset and descriptor bytes as the call before.
+// The fast path: the same code selector and offset as the call before, no descriptor
+// changed since and no routine registered or removed.
 inline void Pc::FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
   const FarCallCache& c = farCall_;
-  uint64_t bytes;
-  std::memcpy(&bytes, descriptors.Raw(codeSelector).bytes, 8);
-  if (c.routine && c.selector == codeSelector && c.offset == offset && c.descriptor == bytes &&
+  if (c.epoch == memoryEpoch && c.target == (uint32_t(codeSelector) << 16 | offset) &&
       c.generation == realMode.generation())
-    return (*c.routine)(registers);
+    return c.plain(c.context, registers);
   FarCallSlow(codeSelector, offset, registers);
 }
 // Replaces the machine with a new one (tests); returns it.

@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace machine {
 
@@ -50,10 +53,38 @@ struct FarCallRegisters {
   uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
 };
 
+// A routine in ROM: a plain function with its context, so that a far call (the card's
+// window routine at every bank move) is one indirect call. Any other callable is kept in a
+// std::function of its own, which the plain function then calls.
+class FarRoutine {
+ public:
+  using Plain = void (*)(void* context, FarCallRegisters& registers);
+
+  FarRoutine(Plain plain, void* context) : plain_(plain), context_(context) {}
+  template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, FarRoutine> &&
+                                              std::is_invocable_v<F&, FarCallRegisters&>>>
+  FarRoutine(F&& f)
+      : general_(std::make_unique<std::function<void(FarCallRegisters&)>>(std::forward<F>(f))) {
+    plain_ = [](void* c, FarCallRegisters& r) {
+      (*static_cast<std::function<void(FarCallRegisters&)>*>(c))(r);
+    };
+    context_ = general_.get();
+  }
+
+  void operator()(FarCallRegisters& registers) const { plain_(context_, registers); }
+  Plain plain() const { return plain_; }
+  void* context() const { return context_; }
+
+ private:
+  Plain plain_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<std::function<void(FarCallRegisters&)>> general_;  // kept in place
+};
+
 class RealModeServices {
  public:
   using Interrupt = std::function<void(RealModeBlock&)>;
-  using Routine = std::function<void(FarCallRegisters&)>;
+  using Routine = FarRoutine;
 
   void SetInterrupt(uint8_t vector, Interrupt handler) { interrupts_[vector] = std::move(handler); }
   // Runs the handler of the vector; a vector without one returns at once (an IRET).
@@ -61,7 +92,7 @@ class RealModeServices {
 
   // Registers a routine at a linear address (segment * 16 + offset of its entry point).
   void SetRoutine(uint32_t linear, Routine routine) {
-    routines_[linear] = std::move(routine);
+    routines_.insert_or_assign(linear, std::move(routine));
     lastRoutine_ = nullptr;
     ++generation_;
   }

@@ -119,6 +119,13 @@ uint16_t WindowControl(VgaCard& card, uint16_t bx, uint16_t& dx) {
   return kFailure;
 }
 
+// The window routine in ROM, far-called with the registers of function 4F05h (BX, DX).
+void WindowRoutine(void* context, FarCallRegisters& r) {
+  VgaCard& card = *static_cast<VgaCard*>(context);
+  if ((r.bx >> 8) == 0) ++card.windowSetsByRoutine;
+  r.ax = WindowControl(card, r.bx, r.dx);
+}
+
 void Vbe(Pc& pc, VgaCard& card, RealModeBlock& b) {
   switch (b.al()) {
     case 0x00:
@@ -169,10 +176,7 @@ void InstallVideoBios(Pc& pc, VgaCard& card) {
   });
   const CardProfile& p = card.profile();
   if (p.vbe && p.HasWindowRoutine()) {
-    pc.realMode.SetRoutine(p.WindowRoutineLinear(), [&card](FarCallRegisters& r) {
-      if ((r.bx >> 8) == 0) ++card.windowSetsByRoutine;
-      r.ax = WindowControl(card, r.bx, r.dx);
-    });
+    pc.realMode.SetRoutine(p.WindowRoutineLinear(), FarRoutine(WindowRoutine, &card));
   }
 }
 

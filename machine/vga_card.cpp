@@ -61,6 +61,10 @@ VgaCard::VgaCard(Pc& pc, const CardProfile& profile)
       granularity_((profile.granularityKb ? profile.granularityKb : 64) * 1024u),
       readWindow_(ReadWindowOfProfile()),
       writeWindow_(WriteWindowOfProfile()) {
+  // Positions p with p * granularity inside video memory, none for a window that is absent.
+  for (uint8_t w = 0; w < 2; ++w)
+    positions_[w] =
+        WindowExists(w) ? (uint64_t(profile_.memoryBytes) + granularity_ - 1) / granularity_ : 0;
   PlaceWindow(0, 0);
   PlaceWindow(1, 0);
   pc_.memory.Unmap(kVgaWindowBase);
@@ -194,11 +198,10 @@ bool VgaCard::WindowExists(uint8_t window) const {
 
 bool VgaCard::SetWindow(uint8_t window, uint16_t position) {
   ++windowEpoch;  // the window's host bytes change
-  if (!WindowExists(window)) return false;
   // The BIOS takes the position from DL alone; positions past video memory are refused
   // and leave the window where it was.
   const uint16_t low = position & 0xFF;
-  if (uint64_t(low) * granularity_ >= profile_.memoryBytes) return false;
+  if (window > 1 || low >= positions_[window]) return false;
   PlaceWindow(window, low);
   return true;
 }

@@ -85,6 +85,7 @@ class VgaCard : public VideoDevice {
   uint16_t position_[2] = {0, 0};
   uint8_t* windowHost_[2];  // memory + position * granularity of each window
   uint32_t granularity_;    // bytes of one window position step
+  uint32_t positions_[2];   // positions each window may take (0: the window is absent)
   uint8_t readWindow_;
   uint8_t writeWindow_;
 };
