@@ -60,6 +60,49 @@ TEST_F(ProtectionTest, FarCallReachesOnlyRegisteredRoutines) {
   EXPECT_THROW(FarCall(data, 0x1320, r), FaultRaised);  // data is not code
 }
 
+// A far call that succeeded is remembered; whatever changes the descriptor or the routines
+// afterwards must be checked again on the next call.
+TEST_F(ProtectionTest, FarCallChecksAgainAfterTheDescriptorOrRoutineChanged) {
+  struct Case {
+    const char* name;
+    void (*change)(uint16_t data, uint16_t code);
+  };
+  const Case cases[] = {
+      {"code selector freed", [](uint16_t, uint16_t code) { FreeSelector(code); }},
+      {"code selector made data",
+       [](uint16_t, uint16_t code) {
+         SetAccessRights(code, (AccessRights(code) & 0xFF00) | 0xF2);
+       }},
+      {"limit below the offset", [](uint16_t, uint16_t code) { SetSelectorLimit(code, 0x131F); }},
+      {"base moved away", [](uint16_t, uint16_t code) { SetSelectorBase(code, 0xE0000); }},
+      {"routine removed",
+       [](uint16_t, uint16_t) { machine::ThePc().realMode.ClearRoutine(0xF1320); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int calls = 0;
+    pc().realMode.SetRoutine(0xF1320, [&](machine::FarCallRegisters& r) {
+      ++calls;
+      r.ax = uint16_t(r.bx + 1);
+    });
+    uint16_t data = AllocSelector();
+    SetSelectorBase(data, 0xF0000);
+    SetSelectorLimit(data, 0xFFFF);
+    uint16_t code = CreateCodeAlias(data);
+    FarCallRegisters r;
+    r.bx = 41;
+    FarCall(code, 0x1320, r);
+    FarCall(code, 0x1320, r);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(r.ax, 42);
+    c.change(data, code);
+    EXPECT_THROW(FarCall(code, 0x1320, r), FaultRaised);
+    EXPECT_EQ(calls, 2);
+    FreeSelector(code);
+    FreeSelector(data);
+  }
+}
+
 TEST_F(ProtectionTest, DpmiServicesAnswerAsRelied) {
   EXPECT_EQ(AllocateDescriptors(0), 0);
   uint16_t a = SegmentToSelector(0xA000);
