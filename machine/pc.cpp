@@ -110,8 +110,8 @@ void Pc::FarCallSlow(uint16_t codeSelector, uint16_t offset, FarCallRegisters& r
     ProtectionFault(codeSelector, offset, 0, "far call through a selector that is not code");
   const RealModeServices::Routine* routine = realMode.RoutineAt(d->Base() + offset);
   if (!routine) ProtectionFault(codeSelector, offset, 0, "far call to an address without code");
-  farCall_ = FarCallCache{uint32_t(codeSelector) << 16 | offset, memoryEpoch,
-                          realMode.generation(), routine->plain(), routine->context()};
+  farCall_ = FarCallCache{uint32_t(codeSelector) << 16 | offset, memoryEpoch, realMode.generation(),
+                          routine->plain(), routine->context()};
   (*routine)(registers);
 }
 
