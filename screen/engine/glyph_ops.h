@@ -36,6 +36,9 @@ inline constexpr BitMasks kBitMasks{};
 
 constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 
+// Bytes of one bank of banked video memory (as the bank window shows them).
+constexpr uint32_t kTextBankBytes = 0x10000;
+
 inline uint64_t Load8(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
@@ -267,27 +270,133 @@ __attribute__((noinline)) bool StoreBitCellsByBank(W& w, const BitTextRows& rows
   }
 }
 
-// The commonest line of DPF cells on host memory that may be read back: every row on the
-// surface, every cell one byte a row, whole in the glyph data and with room for eight
-// columns. Stores each cell row as one merged word, its offset straight from the row table
-// (base: the bytes of the first row's offset); false, storing nothing, for any other line.
-inline bool DrawNarrowCells(const Screen& s, uint8_t* base, const BitText& t) {
+// The commonest line of DPF cells: every row on the surface, every cell one byte a row,
+// whole in the glyph data and with room for eight columns. True when t is such a line;
+// first and last are then the leftmost and rightmost columns its groups of eight cover.
+inline bool NarrowCells(const Screen& s, const BitText& t, uint32_t& first, uint32_t& last) {
   const uint32_t rows = t.rows, y0 = uint16_t(t.y);
   if (rows == 0 || y0 + rows - 1 > s.maxY) return false;
+  first = 0xFFFFFFFF, last = 0;
   for (uint32_t i = 0; i < t.count; ++i) {
     const TextGlyph& g = t.glyphs[i];
-    if (g.width - 1u >= 8 || uint32_t(uint16_t(g.x)) + 7 > s.maxX || g.available < rows)
-      return false;
+    const uint32_t x = uint16_t(g.x);
+    if (g.width - 1u >= 8 || x + 7 > s.maxX || g.available < rows) return false;
+    if (x < first) first = x;
+    if (x + 7 > last) last = x + 7;
   }
-  const uint32_t first = s.rows[0];
+  return true;
+}
+
+// Cell rows r0..r1 - 1 of a narrow line (see NarrowCells), each a merged word: the group of
+// the cell at column x in cell row r is at base + (x - left) + (line[r] - from), both terms
+// lying inside the memory base reaches (the host bytes from the first row, or one bank's
+// window).
+inline void StoreNarrowRows(uint8_t* base, const uint32_t* line, uint32_t from, uint32_t left,
+                            const BitText& t, uint32_t r0, uint32_t r1) {
+  // The text's fields as locals: the stores below may alias any memory.
+  const uint64_t colours8 = kEveryByte * t.colour;
+  const TextGlyph* const glyphs = t.glyphs;
+  const uint32_t count = t.count;
+  for (uint32_t i = 0; i < count; ++i) {
+    const TextGlyph& g = glyphs[i];
+    const uint32_t keep = 0xFFu << (8 - g.width) & 0xFFu;
+    uint8_t* const at = base + (uint32_t(uint16_t(g.x)) - left);
+    const uint8_t* bytes = g.bytes;
+    for (uint32_t r = r0; r < r1; ++r)
+      Merge8(at + (line[r] - from), colours8, BitMask(bytes[r] & keep));
+  }
+}
+
+// A narrow line on host memory that may be read back (base: the bytes of the first row's
+// offset); false, storing nothing, for any other line.
+inline bool DrawNarrowCells(const Screen& s, uint8_t* base, const BitText& t) {
+  uint32_t first, last;
+  if (!NarrowCells(s, t, first, last)) return false;
+  StoreNarrowRows(base, s.rows + uint16_t(t.y), s.rows[0], 0, t, 0, t.rows);
+  return true;
+}
+
+// Cell row r of a narrow line, at linear offset line, cut by a bank end: the groups that lie
+// in the bank from linear offset bankFirst (whose bytes window shows) as merged words, the
+// bytes of the cut group on the bank's side one by one.
+__attribute__((noinline, cold)) inline void StoreNarrowCutRow(uint8_t* window, uint32_t bankFirst,
+                                                              uint32_t line, const BitText& t,
+                                                              uint32_t r) {
   const uint64_t colours8 = kEveryByte * t.colour;
   for (uint32_t i = 0; i < t.count; ++i) {
     const TextGlyph& g = t.glyphs[i];
-    const uint32_t keep = 0xFFu << (8 - g.width) & 0xFFu;
-    uint8_t* const at = base + uint16_t(g.x);
-    const uint8_t* bytes = g.bytes;
-    for (uint32_t r = 0; r < rows; ++r)
-      Merge8(at + (s.rows[y0 + r] - first), colours8, BitMask(bytes[r] & keep));
+    const uint32_t at = line + uint16_t(g.x) - bankFirst;  // wraps when before the bank
+    const uint64_t mask = BitMask(g.bytes[r] & (0xFFu << (8 - g.width)));
+    if (at <= kTextBankBytes - 8) {
+      Merge8(window + at, colours8, mask);
+      continue;
+    }
+    for (uint32_t k = 0; k < 8; ++k)
+      if (((mask >> (8 * k)) & 1) && at + k < kTextBankBytes) window[at + k] = t.colour;
+  }
+}
+
+// A narrow line through the bank window (window A readable), bank by bank from the bank the
+// window shows (shown, -1 for none), away from it: the rows wholly in a bank through
+// StoreNarrowRows as on host memory, a row cut by a bank end by StoreNarrowCutRow on each
+// side. False, storing nothing, for any other line, or when the rows' offsets decrease or
+// wrap past 2^32.
+template <class W>
+bool DrawNarrowCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown) {
+  uint32_t first, last;
+  if (!NarrowCells(s, t, first, last)) return false;
+  const uint32_t rows = t.rows;
+  const uint32_t* const line = s.rows + uint16_t(t.y);
+  for (uint32_t r = 1; r < rows; ++r)
+    if (line[r] < line[r - 1]) return false;
+  if (line[rows - 1] + last < line[rows - 1]) return false;
+  // Row r spans banks lo(r) to hi(r), at most one apart; both never decrease with r.
+  auto lo = [&](uint32_t r) { return (line[r] + first) >> 16; };
+  auto hi = [&](uint32_t r) { return (line[r] + last) >> 16; };
+  // Rows r0..r1 - 1 of bank, wholly in it.
+  auto whole = [&](uint32_t bank, uint32_t r0, uint32_t r1) {
+    if (r0 == r1) return;
+    if (uint8_t* window = w.Window(bank))
+      StoreNarrowRows(window, line, (bank << 16) - first, first, t, r0, r1);
+  };
+  // The parts in bank of rows r0..r1 - 1, each cut by one of its ends.
+  auto cut = [&](uint32_t bank, uint32_t r0, uint32_t r1) {
+    if (uint8_t* window = w.Window(bank))
+      for (uint32_t r = r0; r < r1; ++r)
+        StoreNarrowCutRow(window, bank << 16, line[r], t, r);
+  };
+  if (shown >= 0 && int64_t(shown) - lo(0) > int64_t(hi(rows - 1)) - shown) {
+    // From the last row's bank down: its whole rows, then the rows cut by its start.
+    for (uint32_t r = rows; r > 0;) {
+      const uint32_t bank = hi(r - 1);
+      uint32_t b = r, c;
+      while (b > 0 && lo(b - 1) == bank)
+        --b;
+      for (c = b; c > 0 && hi(c - 1) == bank;)
+        --c;
+      whole(bank, b, r);
+      if (c < b) {
+        cut(bank, c, b);
+        cut(bank - 1, c, b);
+      }
+      r = c;
+    }
+  } else {
+    // From the first row's bank up: its whole rows, then the rows cut by its end.
+    for (uint32_t r = 0; r < rows;) {
+      const uint32_t bank = lo(r);
+      uint32_t b = r, c;
+      while (b < rows && hi(b) == bank)
+        ++b;
+      for (c = b; c < rows && lo(c) == bank;)
+        ++c;
+      whole(bank, r, b);
+      if (c > b) {
+        cut(bank, b, c);
+        cut(bank + 1, b, c);
+      }
+      r = c;
+    }
   }
   return true;
 }
@@ -307,6 +416,8 @@ void DrawBitText(const Screen& s, W& w, const BitText& t, int32_t shown) {
   const bool rewrite = w.Rewritable();
   if constexpr (!W::kBanked) {
     if (rewrite && DrawNarrowCells(s, w.Span(first, 1), t)) return;
+  } else {
+    if (rewrite && DrawNarrowCellsByBank(s, w, t, shown)) return w.FinishPixel();
   }
   // Host memory is reached from the first row's offset, banked memory by linear offsets.
   const uint32_t from = W::kBanked ? 0 : first;

@@ -1,0 +1,210 @@
+// Text lines across the end of a 64 KB bank in banked video memory: for every row of the
+// cells that the bank end can fall on (between two rows, or inside one on pitches that do not
+// divide 65536), with the line at the left edge, across the column where the bank ends and
+// cut by each edge of the screen, DPF (cells of one byte a row and wider ones), BMF and BLF
+// text leaves the frame of a memory surface given the same background and calls. A DPF line
+// of narrow cells moves the window at most once per bank it reaches.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+
+#include <glyf/fonts/blf_font.h>
+#include <glyf/fonts/bmf_font.h>
+#include <glyf/fonts/dpf_font.h>
+#include "../vesa/vesa_test_support.h"
+#include "font_fixtures.h"
+
+namespace glyf::test {
+namespace {
+
+using fonts_test::Bytes;
+
+constexpr int kGlyphs = 8;  // codes 'A' to 'H'
+constexpr int kRows = 8;
+
+// The fonts of the test, random glyphs of kRows rows, bound to no screen yet.
+struct Fonts {
+  ScreenPtr anchor = MakeSurface(1, 1);
+  DpfFont narrow{*anchor};  // 8-column cells, some narrower in the width table
+  DpfFont wide{*anchor};    // 12-column cells: two bytes a row
+  BmfFont bmf{*anchor};
+  BlfFont blf{*anchor};
+
+  Fonts() {
+    std::mt19937 rng(0xB4E7);
+    auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto dpf = [&](DpfFont& f, int width, int rowBytes) {
+      f.cellWidth = uint8_t(width);
+      f.cellHeight = kRows;
+      Bytes cells(size_t(kGlyphs) * kRows * rowBytes);
+      for (uint8_t& b : cells)
+        b = uint8_t(rng());
+      for (int c = 0; c < kGlyphs; ++c) {
+        f.glyphOffsets['A' + c] = uint32_t(c * kRows * rowBytes);
+        f.charWidths['A' + c] = uint16_t(c == 3 ? width - 3 : width);
+        f.charHeights['A' + c] = kRows;
+      }
+      f.SetColor(201);
+      fonts_test::InstallGlyphs(f, cells);
+    };
+    dpf(narrow, 8, 1);
+    dpf(wide, 12, 2);
+    // BMF: 8 x 8 glyphs, even codes of one colour, odd codes of several.
+    Bytes pixels;
+    for (int c = 0; c < kGlyphs; ++c) {
+      bmf.glyphOffsets['A' + c] = uint32_t(pixels.size());
+      bmf.charWidths['A' + c] = 8;
+      bmf.charHeights['A' + c] = kRows;
+      for (int i = 0; i < 8 * kRows; ++i)
+        pixels.push_back(uniform(0, 2) == 0 ? 0 : c % 2 == 0 ? 1 : uint8_t(uniform(1, 4)));
+    }
+    for (int v = 1; v < 5; ++v)
+      bmf.SetColorMapEntry(uint8_t(v), uint8_t(40 * v + 3));
+    fonts_test::InstallGlyphs(bmf, pixels);
+    // BLF: 8 x 8 sprites.
+    Bytes sprites;
+    for (int c = 0; c < kGlyphs; ++c) {
+      std::vector<Bytes> rows(kRows, Bytes(8));
+      for (Bytes& row : rows)
+        for (uint8_t& v : row)
+          v = uniform(0, 2) == 0 ? 0 : uint8_t(uniform(1, 255));
+      const Bytes sprite = fonts_test::EncodeSprite(rows);
+      blf.glyphOffsets['A' + c] = uint32_t(sprites.size());
+      blf.charWidths['A' + c] = 8;
+      blf.charHeights['A' + c] = kRows;
+      sprites.insert(sprites.end(), sprite.begin(), sprite.end());
+    }
+    fonts_test::InstallGlyphs(blf, sprites);
+  }
+  ~Fonts() {
+    narrow.Destroy();
+    wide.Destroy();
+    bmf.Destroy();
+    blf.Destroy();
+  }
+  Font& Of(int format) {
+    switch (format) {
+      case 0:
+        return narrow;
+      case 1:
+        return wide;
+      case 2:
+        return bmf;
+      default:
+        return blf;
+    }
+  }
+};
+
+const char* const kFormats[] = {"dpf8", "dpf12", "bmf", "blf"};
+
+struct Line {
+  std::string name;
+  int16_t x, y;
+  uint32_t length;
+  bool inside;  // every cell on the screen
+};
+
+// The lines of a mode w x h: the bank ends of banks 1 and 2 on each row of the cells, the
+// line at the left edge and across the column of the bank end; and the line cut by the left,
+// right, top and bottom edges.
+std::vector<Line> Lines(int w, int h) {
+  std::vector<Line> lines;
+  for (uint32_t bankEnd : {65536u, 131072u}) {
+    const int row = int(bankEnd / uint32_t(w)), column = int(bankEnd % uint32_t(w));
+    for (int k = 0; k < kRows; ++k) {
+      // The bank end lies in row k of the cells (or just before it, when it falls on a row's
+      // first column).
+      const auto y = int16_t(row - k);
+      const std::string at = "bank " + std::to_string(bankEnd >> 16) + " row " + std::to_string(k);
+      lines.push_back({at + " left edge", 0, y, 30, true});
+      lines.push_back({at + " across its column", int16_t(column - 61), y, 16, true});
+      lines.push_back({at + " cut at the left", -13, y, 12, false});
+      lines.push_back({at + " cut at the right", int16_t(w - 45), y, 12, false});
+    }
+  }
+  for (int k = 1; k < kRows; ++k) {
+    lines.push_back({"cut at the top by " + std::to_string(k), 100, int16_t(-k), 20, false});
+    lines.push_back(
+        {"cut at the bottom by " + std::to_string(k), 100, int16_t(h - kRows + k), 20, false});
+  }
+  return lines;
+}
+
+std::string TextOf(uint32_t length, uint32_t start) {
+  std::string text;
+  for (uint32_t i = 0; i < length; ++i)
+    text += char('A' + (start + i) % kGlyphs);
+  return text;
+}
+
+std::vector<uint8_t> SurfaceFrame(const Screen& s) {
+  return BlockBytes(s.selector, s.baseOffset, uint32_t(s.maxX + 1) * (s.maxY + 1));
+}
+
+struct Case {
+  const char* name;
+  const char* profile;
+  bool disableLinear;
+  uint16_t mode;
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name << " mode " << std::hex << c.mode;
+}
+
+class BankedTextTest : public testing::TestWithParam<Case> {};
+
+TEST_P(BankedTextTest, LinesAcrossABankEndGiveTheMemorySurfacePixels) {
+  const Case& c = GetParam();
+  MachineWithCard(c.profile);
+  DisableLinearBuffer = c.disableLinear;
+  VesaPtr v = MakeVesa();
+  v->ApplyMode(c.mode);
+  DisableLinearBuffer = false;
+  ASSERT_EQ(v->modeSet, 1);
+  ASSERT_TRUE(v->Banked());
+  const int w = v->maxX + 1, h = v->maxY + 1;
+  ScreenPtr m = MakeSurface(uint16_t(w), uint16_t(h));
+  FillPattern(*m, 9);
+  for (int y = 0; y < h; ++y)
+    v->CopyRect(0, int16_t(y), *m, 0, int16_t(y), int16_t(w - 1), int16_t(y));
+  ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
+  Fonts fonts;
+  uint32_t start = 0;
+  for (const Line& line : Lines(w, h))
+    for (int format = 0; format < 4; ++format) {
+      SCOPED_TRACE(line.name + " " + kFormats[format]);
+      const ByteString text(TextOf(line.length, start++));
+      Font& font = fonts.Of(format);
+      font.screen = m.get();
+      font.DrawText(line.x, line.y, text);
+      font.screen = v.get();
+      const uint32_t moves = WindowMoves();
+      font.DrawText(line.x, line.y, text);
+      const uint32_t moved = WindowMoves() - moves;
+      ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
+      if (format == 0 && line.inside) {
+        // The banks the cells' rows reach, from the first row's first column to the last
+        // row's last.
+        const uint32_t first = v->rows[line.y] + uint32_t(line.x);
+        const uint32_t last = v->rows[line.y + kRows - 1] + uint32_t(line.x) + 8 * line.length - 1;
+        EXPECT_LE(moved, last / 65536 - first / 65536 + 1);
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, BankedTextTest,
+                         testing::Values(Case{"s3_banked", "s3", true, 0x101},
+                                         Case{"s3_banked", "s3", true, 0x105},
+                                         Case{"vbe12split", "vbe12-split", false, 0x101},
+                                         Case{"vbe12split", "vbe12-split", false, 0x105}),
+                         [](const auto& info) {
+                           std::ostringstream name;
+                           name << info.param.name << "_mode" << std::hex << info.param.mode;
+                           return name.str();
+                         });
+
+}  // namespace
+}  // namespace glyf::test
