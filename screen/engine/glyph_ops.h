@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
@@ -521,11 +522,151 @@ __attribute__((noinline)) void DrawByteRowsByPixels(const Screen& s, W& w, const
   }
 }
 
+// Rows r.. of a BMF glyph value by value, from pixel to end (the rows as in StoreByteRows;
+// without kInBank only the values whose bytes lie in base's bank, the offsets wrapping as
+// unsigned values below it).
+template <bool kInBank>
+__attribute__((noinline)) void StoreByteValues(uint8_t* base, const uint32_t* line, uint32_t from,
+                                               uint32_t x, uint32_t r, const uint8_t* pixel,
+                                               const uint8_t* end, uint32_t width,
+                                               const uint8_t* colours) {
+  for (; pixel < end; ++r, pixel += width) {
+    const uint32_t at = line[r] + x - from;
+    const uint32_t left = uint32_t(end - pixel), columns = left < width ? left : width;
+    for (uint32_t k = 0; k < columns; ++k)
+      if (pixel[k] != 0 && (kInBank || at + k < kTextBankBytes)) base[at + k] = colours[pixel[k]];
+  }
+}
+
+// The rows of a BMF glyph of width values a row from pixel, its bytes ending at end: the
+// first fast rows merged a group of eight values at a time (groups groups, tail: the last
+// group's columns), the rest value by value. Glyph row r lies at row offset line[r] + x and
+// is stored through base at (line[r] + x - from). kInBank: every row lies in base's bank
+// (from its first byte); else of a row of which only a part lies there that part is stored
+// value by value (bytes on the bank's side only), and of a row wholly outside it nothing.
+template <bool kInBank>
+__attribute__((always_inline)) inline void StoreByteRows(uint8_t* base, const uint32_t* line,
+                                                         uint32_t from, uint32_t x, uint32_t fast,
+                                                         const uint8_t* pixel, const uint8_t* end,
+                                                         uint32_t width, uint32_t groups,
+                                                         uint64_t tail, const uint8_t* colours,
+                                                         uint64_t ones8) {
+  const uint32_t span = 8 * groups;
+  // True when the row at at lies in the bank; else its part there is stored.
+  auto inBank = [&](uint32_t at, const uint8_t* row) {
+    if (kInBank || at <= kTextBankBytes - span) return true;
+    if (at < kTextBankBytes || at > 0u - span)  // a bank end inside the row
+      StoreByteValues<false>(base, &at, 0, 0, 0, row, row + width, width, colours);
+    return false;
+  };
+  uint32_t r = 0;
+  if (groups == 1) {
+    for (; r < fast; ++r, pixel += width) {
+      const uint32_t at = line[r] + x - from;
+      if (inBank(at, pixel)) MergeBytes(base + at, Load8(pixel) & tail, colours, ones8);
+    }
+  } else {
+    for (; r < fast; ++r, pixel += width) {
+      const uint32_t at = line[r] + x - from;
+      if (!inBank(at, pixel)) continue;
+      uint8_t* p = base + at;
+      uint32_t j = 0;
+      for (; j + 1 < groups; ++j)
+        MergeBytes(p + 8 * j, Load8(pixel + 8 * j), colours, ones8);
+      MergeBytes(p + 8 * j, Load8(pixel + 8 * j) & tail, colours, ones8);
+    }
+  }
+  if (pixel < end) StoreByteValues<kInBank>(base, line, from, x, r, pixel, end, width, colours);
+}
+
+// The glyphs of a BMF line through base, glyph after glyph (StoreByteRows, from and
+// kInBank as there; fast[i]: glyph i's rows merged a group at a time). Out of line, so that
+// the row loops keep their values in registers.
+template <bool kInBank>
+__attribute__((noinline)) void StoreByteGlyphs(uint8_t* base, const uint32_t* line, uint32_t from,
+                                               const ByteText& t, const uint8_t* fast,
+                                               uint64_t ones8) {
+  const TextGlyph* const glyphs = t.glyphs;
+  const uint32_t count = t.count;
+  const uint8_t* const colours = t.colours;
+  for (uint32_t i = 0; i < count; ++i) {
+    const TextGlyph& g = glyphs[i];
+    const uint32_t width = g.width, groups = (width + 7) / 8;
+    if (g.available == 0 || width == 0) continue;
+    const uint64_t tail = ~uint64_t(0) >> (8 * (8 * groups - width));
+    StoreByteRows<kInBank>(base, line, from, uint16_t(g.x), fast[i], g.bytes, g.bytes + g.available,
+                           width, groups, tail, colours, ones8);
+  }
+}
+
+// The glyphs of a BMF line that lie wholly inside the drawable area with room for their
+// groups of eight columns. True when t is such a line; fast[i] is then the rows of glyph i
+// whose groups may be read from the glyph data (r * width + groups * 8 <= available), the
+// others going value by value, first and last the lowest and highest column the groups
+// cover and most the most rows of a glyph.
+inline bool InsideByteGlyphs(const Screen& s, const ByteText& t, uint8_t* fast, uint32_t& first,
+                             uint32_t& last, uint32_t& most) {
+  const uint32_t y0 = uint16_t(t.y), maxX = s.maxX, maxY = s.maxY;
+  first = 0xFFFFFFFF, last = 0, most = 0;
+  for (uint32_t i = 0; i < t.count; ++i) {
+    const TextGlyph& g = t.glyphs[i];
+    const uint32_t width = g.width, available = g.available, x = uint16_t(g.x);
+    fast[i] = 0;
+    if (available == 0 || width == 0) continue;
+    const uint32_t span = 8 * ((width + 7) / 8);
+    const uint32_t whole = available / width, rows = whole + (available != whole * width);
+    if (x + span - 1 > maxX || rows > 255 || y0 + rows - 1 > maxY) return false;
+    uint32_t n = available >= span ? (available - span) / width + 1 : 0;
+    if (n > whole) n = whole;
+    fast[i] = uint8_t(n);
+    if (x < first) first = x;
+    if (x + span - 1 > last) last = x + span - 1;
+    if (rows > most) most = rows;
+  }
+  return true;
+}
+
+// A BMF line of glyphs inside the drawable area (see InsideByteGlyphs) through the bank
+// window: bank by bank from the bank the window shows, away from it, every glyph in order in
+// each bank, so that a pixel that two glyphs cover gets the later one's value as glyph after
+// glyph gives it. All in one bank, the rows are stored as on host memory. Without rewrite
+// (window A cannot be read back) every value is stored on its own. False, storing nothing, for any
+// other line, when the rows' offsets decrease or wrap past 2^32, or when the rows spread over more
+// banks than they have rows.
+template <class W>
+bool DrawByteGlyphsByBank(const Screen& s, W& w, const ByteText& t, uint64_t ones8, bool rewrite) {
+  uint8_t fast[kMaxTextGlyphs];
+  uint32_t first, last, most;
+  if (!InsideByteGlyphs(s, t, fast, first, last, most)) return false;
+  if (!rewrite) std::memset(fast, 0, t.count);  // window A cannot be read back
+  if (most == 0) return true;
+  const uint32_t* const line = s.rows + uint16_t(t.y);
+  for (uint32_t r = 1; r < most; ++r)
+    if (line[r] < line[r - 1]) return false;
+  if (line[most - 1] + last < line[most - 1]) return false;
+  const uint32_t low = (line[0] + first) >> 16, high = (line[most - 1] + last) >> 16;
+  if (high - low >= most) return false;
+  auto pass = [&](uint32_t bank, auto inBank) {
+    if (uint8_t* const window = w.Window(bank))
+      StoreByteGlyphs<decltype(inBank)::value>(window, line, bank << 16, t, fast, ones8);
+  };
+  if (low == high) {
+    pass(low, std::true_type{});
+    return true;
+  }
+  const int32_t shown = w.ShownBank();
+  const bool down = shown >= 0 && int64_t(shown) - low > int64_t(high) - shown;
+  for (uint32_t k = 0; k <= high - low; ++k)
+    pass(down ? high - k : low + k, std::false_type{});
+  return true;
+}
+
 // A line of BMF glyphs, one glyph after another as the font draws them (a later glyph's
 // pixels over an earlier one's). The rows of a glyph that lie wholly inside the drawable
 // area, with room for its groups of eight columns, whole in the glyph data and each
 // reachable through one pointer are merged a group of eight values at a time; the other
-// rows go pixel by pixel.
+// rows go pixel by pixel. A line of glyphs inside the drawable area goes through
+// StoreByteGlyphs, in banked memory bank by bank (DrawByteGlyphsByBank).
 template <class W>
 void DrawByteText(const Screen& s, W& w, const ByteText& t) {
   if (s.selector == 0 || t.count == 0) return;
@@ -534,6 +675,18 @@ void DrawByteText(const Screen& s, W& w, const ByteText& t) {
   const uint8_t* const colours = t.colours;
   const uint64_t ones8 = kEveryByte * colours[1];
   const bool rewrite = w.Rewritable();
+  if constexpr (W::kBanked) {
+    if (DrawByteGlyphsByBank(s, w, t, ones8, rewrite)) return w.FinishPixel();
+  } else {
+    // Host memory: a line of glyphs inside the drawable area through one pointer.
+    uint8_t fast[kMaxTextGlyphs];
+    uint32_t first, last, most;
+    if (rewrite && InsideByteGlyphs(s, t, fast, first, last, most)) {
+      const uint32_t top = RowOffset(s, 0, 0);
+      StoreByteGlyphs<true>(w.Span(top, 1), s.rows + uint16_t(t.y), top, t, fast, ones8);
+      return w.FinishPixel();
+    }
+  }
   const uint16_t y0 = uint16_t(t.y);
   GlyphRows<W> rowsOf(s, w);
   for (uint32_t i = 0; i < t.count; ++i) {

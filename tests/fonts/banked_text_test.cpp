@@ -1,9 +1,10 @@
 // Text lines across the end of a 64 KB bank in banked video memory: for every row of the
 // cells that the bank end can fall on (between two rows, or inside one on pitches that do not
 // divide 65536), with the line at the left edge, across the column where the bank ends and
-// cut by each edge of the screen, DPF (cells of one byte a row and wider ones), BMF and BLF
-// text leaves the frame of a memory surface given the same background and calls. A DPF line
-// of narrow cells moves the window at most once per bank it reaches.
+// cut by each edge of the screen, DPF (cells of one byte a row and wider ones), BMF (8
+// columns, and 3 to 13 with the glyph data cut short) and BLF text leaves the frame of a
+// memory surface given the same background and calls. A line of narrow DPF cells or of BMF
+// glyphs moves the window at most once per bank it reaches.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -29,6 +30,7 @@ struct Fonts {
   DpfFont narrow{*anchor};  // 8-column cells, some narrower in the width table
   DpfFont wide{*anchor};    // 12-column cells: two bytes a row
   BmfFont bmf{*anchor};
+  BmfFont ragged{*anchor};  // 3 to 13 columns, the last glyph cut short
   BlfFont blf{*anchor};
 
   Fonts() {
@@ -62,6 +64,19 @@ struct Fonts {
     for (int v = 1; v < 5; ++v)
       bmf.SetColorMapEntry(uint8_t(v), uint8_t(40 * v + 3));
     fonts_test::InstallGlyphs(bmf, pixels);
+    pixels.clear();
+    for (int c = 0; c < kGlyphs; ++c) {
+      const int width = uniform(3, 13);
+      ragged.glyphOffsets['A' + c] = uint32_t(pixels.size());
+      ragged.charWidths['A' + c] = uint16_t(width);
+      ragged.charHeights['A' + c] = kRows;
+      for (int i = 0; i < width * kRows; ++i)
+        pixels.push_back(uniform(0, 2) == 0 ? 0 : uint8_t(uniform(1, 4)));
+    }
+    pixels.resize(pixels.size() - 3);
+    for (int v = 1; v < 5; ++v)
+      ragged.SetColorMapEntry(uint8_t(v), uint8_t(50 * v + 1));
+    fonts_test::InstallGlyphs(ragged, pixels);
     // BLF: 8 x 8 sprites.
     Bytes sprites;
     for (int c = 0; c < kGlyphs; ++c) {
@@ -81,6 +96,7 @@ struct Fonts {
     narrow.Destroy();
     wide.Destroy();
     bmf.Destroy();
+    ragged.Destroy();
     blf.Destroy();
   }
   Font& Of(int format) {
@@ -91,19 +107,20 @@ struct Fonts {
         return wide;
       case 2:
         return bmf;
+      case 3:
+        return ragged;
       default:
         return blf;
     }
   }
 };
 
-const char* const kFormats[] = {"dpf8", "dpf12", "bmf", "blf"};
+const char* const kFormats[] = {"dpf8", "dpf12", "bmf", "bmf_ragged", "blf"};
 
 struct Line {
   std::string name;
   int16_t x, y;
   uint32_t length;
-  bool inside;  // every cell on the screen
 };
 
 // The lines of a mode w x h: the bank ends of banks 1 and 2 on each row of the cells, the
@@ -118,16 +135,15 @@ std::vector<Line> Lines(int w, int h) {
       // first column).
       const auto y = int16_t(row - k);
       const std::string at = "bank " + std::to_string(bankEnd >> 16) + " row " + std::to_string(k);
-      lines.push_back({at + " left edge", 0, y, 30, true});
-      lines.push_back({at + " across its column", int16_t(column - 61), y, 16, true});
-      lines.push_back({at + " cut at the left", -13, y, 12, false});
-      lines.push_back({at + " cut at the right", int16_t(w - 45), y, 12, false});
+      lines.push_back({at + " left edge", 0, y, 30});
+      lines.push_back({at + " across its column", int16_t(column - 61), y, 16});
+      lines.push_back({at + " cut at the left", -13, y, 12});
+      lines.push_back({at + " cut at the right", int16_t(w - 45), y, 12});
     }
   }
   for (int k = 1; k < kRows; ++k) {
-    lines.push_back({"cut at the top by " + std::to_string(k), 100, int16_t(-k), 20, false});
-    lines.push_back(
-        {"cut at the bottom by " + std::to_string(k), 100, int16_t(h - kRows + k), 20, false});
+    lines.push_back({"cut at the top by " + std::to_string(k), 100, int16_t(-k), 20});
+    lines.push_back({"cut at the bottom by " + std::to_string(k), 100, int16_t(h - kRows + k), 20});
   }
   return lines;
 }
@@ -174,7 +190,7 @@ TEST_P(BankedTextTest, LinesAcrossABankEndGiveTheMemorySurfacePixels) {
   Fonts fonts;
   uint32_t start = 0;
   for (const Line& line : Lines(w, h))
-    for (int format = 0; format < 4; ++format) {
+    for (int format = 0; format < 5; ++format) {
       SCOPED_TRACE(line.name + " " + kFormats[format]);
       const ByteString text(TextOf(line.length, start++));
       Font& font = fonts.Of(format);
@@ -185,11 +201,13 @@ TEST_P(BankedTextTest, LinesAcrossABankEndGiveTheMemorySurfacePixels) {
       font.DrawText(line.x, line.y, text);
       const uint32_t moved = WindowMoves() - moves;
       ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
-      if (format == 0 && line.inside) {
-        // The banks the cells' rows reach, from the first row's first column to the last
-        // row's last.
+      // A line of narrow DPF cells or of BMF glyphs on the screen moves the window at most
+      // once per bank its rows reach (glyphs at most 13 columns wide).
+      const int right = line.x + 13 * int(line.length);
+      if ((format == 0 || format == 2 || format == 3) && line.x >= 0 && right <= w && line.y >= 0 &&
+          line.y + kRows <= h) {
         const uint32_t first = v->rows[line.y] + uint32_t(line.x);
-        const uint32_t last = v->rows[line.y + kRows - 1] + uint32_t(line.x) + 8 * line.length - 1;
+        const uint32_t last = v->rows[line.y + kRows - 1] + uint32_t(right - 1);
         EXPECT_LE(moved, last / 65536 - first / 65536 + 1);
       }
     }
