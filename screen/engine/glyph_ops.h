@@ -289,11 +289,11 @@ inline bool NarrowCells(const Screen& s, const BitText& t, uint32_t& first, uint
 }
 
 // Cell rows r0..r1 - 1 of a narrow line (see NarrowCells), each a merged word: the group of
-// the cell at column x in cell row r is at base + (x - left) + (line[r] - from), both terms
-// lying inside the memory base reaches (the host bytes from the first row, or one bank's
-// window).
-inline void StoreNarrowRows(uint8_t* base, const uint32_t* line, uint32_t from, uint32_t left,
-                            const BitText& t, uint32_t r0, uint32_t r1) {
+// the cell at column x in cell row r is at rowAt[r] + (x - left), rowAt[r] pointing at
+// column left of screen row y + r in the memory the rows are stored through (the host bytes,
+// or one bank's window).
+inline void StoreNarrowRows(uint8_t* const* rowAt, uint32_t left, const BitText& t, uint32_t r0,
+                            uint32_t r1) {
   // The text's fields as locals: the stores below may alias any memory.
   const uint64_t colours8 = kEveryByte * t.colour;
   const TextGlyph* const glyphs = t.glyphs;
@@ -301,11 +301,19 @@ inline void StoreNarrowRows(uint8_t* base, const uint32_t* line, uint32_t from, 
   for (uint32_t i = 0; i < count; ++i) {
     const TextGlyph& g = glyphs[i];
     const uint32_t keep = 0xFFu << (8 - g.width) & 0xFFu;
-    uint8_t* const at = base + (uint32_t(uint16_t(g.x)) - left);
+    const size_t dx = uint32_t(uint16_t(g.x)) - left;
     const uint8_t* bytes = g.bytes;
     for (uint32_t r = r0; r < r1; ++r)
-      Merge8(at + (line[r] - from), colours8, BitMask(bytes[r] & keep));
+      Merge8(rowAt[r] + dx, colours8, BitMask(bytes[r] & keep));
   }
+}
+
+// StoreNarrowRows out of line, for the banked passes: the row loops keep their values in
+// registers instead of sharing them with the passes around.
+__attribute__((noinline)) inline void StoreNarrowBankRows(uint8_t* const* rowAt, uint32_t left,
+                                                          const BitText& t, uint32_t r0,
+                                                          uint32_t r1) {
+  StoreNarrowRows(rowAt, left, t, r0, r1);
 }
 
 // A narrow line on host memory that may be read back (base: the bytes of the first row's
@@ -313,7 +321,12 @@ inline void StoreNarrowRows(uint8_t* base, const uint32_t* line, uint32_t from, 
 inline bool DrawNarrowCells(const Screen& s, uint8_t* base, const BitText& t) {
   uint32_t first, last;
   if (!NarrowCells(s, t, first, last)) return false;
-  StoreNarrowRows(base, s.rows + uint16_t(t.y), s.rows[0], 0, t, 0, t.rows);
+  const uint32_t* const line = s.rows + uint16_t(t.y);
+  const uint32_t top = s.rows[0];
+  uint8_t* rowAt[256];
+  for (uint32_t r = 0; r < t.rows; ++r)
+    rowAt[r] = base + (line[r] - top);
+  StoreNarrowRows(rowAt, 0, t, 0, t.rows);
   return true;
 }
 
@@ -355,10 +368,16 @@ bool DrawNarrowCellsByBank(const Screen& s, W& w, const BitText& t, int32_t show
   auto lo = [&](uint32_t r) { return (line[r] + first) >> 16; };
   auto hi = [&](uint32_t r) { return (line[r] + last) >> 16; };
   // Rows r0..r1 - 1 of bank, wholly in it.
+  uint8_t* rowAt[256];
   auto whole = [&](uint32_t bank, uint32_t r0, uint32_t r1) {
     if (r0 == r1) return;
-    if (uint8_t* window = w.Window(bank))
-      StoreNarrowRows(window, line, (bank << 16) - first, first, t, r0, r1);
+    uint8_t* const window = w.Window(bank);
+    if (!window) return;
+    // Column first of each row, inside the window.
+    const uint32_t from = (bank << 16) - first;
+    for (uint32_t r = r0; r < r1; ++r)
+      rowAt[r] = window + (line[r] - from);
+    StoreNarrowBankRows(rowAt, first, t, r0, r1);
   };
   // The parts in bank of rows r0..r1 - 1, each cut by one of its ends.
   auto cut = [&](uint32_t bank, uint32_t r0, uint32_t r1) {
