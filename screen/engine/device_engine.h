@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <typeinfo>
 
+#include <glyf/screen/engine/polygon_rows.h>
 #include <glyf/screen/screen.h>
 #include <glyf/screen/span_table.h>
 #include <glyf/screen/sprite.h>
@@ -88,6 +89,9 @@ struct DeviceEngine {
   // The generic operations' work on a screen whose device operations are the library's.
   void (*bar)(Screen& s, int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour);
   void (*spans)(Screen& s, const SpanEntry* table, int32_t top, int32_t bottom, uint8_t colour);
+  // FillPolygon: the rows of its edge parts (screen/engine/polygon_rows.h), stepped as they are
+  // painted.
+  void (*polygon)(Screen& s, PolygonParts& parts, uint8_t colour);
   // FillCircle: its spans written into SpanTable and painted.
   void (*disc)(Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour);
   void (*circle)(Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour);

@@ -23,6 +23,9 @@ struct EngineEntries {
                     uint8_t colour) {
     With::Write(s, [&](auto& w) { DrawSpans(s, w, table, top, bottom, colour); });
   }
+  static void Polygon(Screen& s, PolygonParts& parts, uint8_t colour) {
+    With::Write(s, [&](auto& w) { DrawPolygon(s, w, parts, colour); });
+  }
   static void Disc(Screen& s, int16_t cx, int16_t cy, int16_t radius, uint8_t colour) {
     With::Write(s, [&](auto& w) { DrawDisc(s, w, cx, cy, radius, colour); });
   }
@@ -43,7 +46,8 @@ struct EngineEntries {
   static constexpr DeviceEngine Make(const std::type_info* owner,
                                      bool (*readRow)(Screen&, uint16_t, uint16_t, uint8_t*,
                                                      uint16_t)) {
-    return DeviceEngine{owner, readRow, &Bar, &Spans, &Disc, &Circle, &DpfText, &BmfText, &BlfText};
+    return DeviceEngine{owner, readRow, &Bar,     &Spans,   &Polygon,
+                        &Disc, &Circle, &DpfText, &BmfText, &BlfText};
   }
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include <glyf/screen/engine/device_clip.h>
+#include <glyf/screen/engine/polygon_rows.h>
 #include <glyf/screen/engine/wide_fill.h>
 #include <glyf/screen/shape_math.h>
 #include <glyf/screen/span_table.h>
@@ -86,20 +87,123 @@ GLYF_INLINE void BarRows(const Screen& s, W& w, const PixelBox& box, uint8_t val
     Runs::Fill(w, at, value, count);
 }
 
+// Row y from left to right, clipped as HLine clips it.
+template <class Runs, class W>
+GLYF_INLINE void SpanRow(const Screen& s, W& w, int32_t y, int16_t left, int16_t right,
+                         uint8_t value) {
+  const uint32_t maxX = s.maxX;
+  if (uint16_t(left) <= maxX && uint16_t(right) <= maxX && left <= right) {
+    // The common row, wholly inside the columns.
+    Runs::Fill(w, RowOffset(s, uint16_t(left), uint16_t(y)), value, uint32_t(right - left + 1));
+    return;
+  }
+  PixelRun run;
+  if (ClipHLine(s, left, right, int16_t(y), run))
+    Runs::Fill(w, RowOffset(s, run.x, run.y), value, run.count);
+}
+
 template <class Runs, class W>
 GLYF_INLINE void SpanRows(const Screen& s, W& w, const SpanEntry* table, int32_t top,
                           int32_t bottom, uint8_t value) {
-  const uint32_t maxX = s.maxX;
-  for (int32_t y = top; y <= bottom; ++y) {
-    const int16_t left = table[y].left, right = table[y].right;
-    if (uint16_t(left) <= maxX && uint16_t(right) <= maxX && left <= right) {
-      // The common row, wholly inside the columns.
-      Runs::Fill(w, RowOffset(s, uint16_t(left), uint16_t(y)), value, uint32_t(right - left + 1));
-      continue;
+  for (int32_t y = top; y <= bottom; ++y)
+    SpanRow<Runs>(s, w, y, table[y].left, table[y].right, value);
+}
+
+// Rows y..last of a polygon where only the parts a and b lie (both reaching row last),
+// their cursors held in locals so that the stepping stays in registers beside the stores.
+// Inside: every point of the polygon lies in columns 0..maxX, so no row needs clipping.
+template <class Runs, bool Inside, int32_t kA, int32_t kB, class W>
+GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& cb, int32_t y,
+                             int32_t last, uint8_t value) {
+  SpanEntry* const table = SpanTable;
+  HeldCursor<kA> a(ca);
+  HeldCursor<kB> b(cb);
+  const uint32_t* const rows = s.rows;
+  for (; y <= last; ++y) {
+    int32_t l1, r1, l2, r2;
+    a.Step(y, l1, r1);
+    b.Step(y, l2, r2);
+    const int32_t left = l1 < l2 ? l1 : l2, right = r1 > r2 ? r1 : r2;
+    table[y] = SpanEntry{int16_t(left), int16_t(right)};
+    if (Inside)
+      Runs::Fill(w, rows[y] + uint32_t(left), value, uint32_t(right - left + 1));
+    else
+      SpanRow<Runs>(s, w, y, int16_t(left), int16_t(right), value);
+  }
+  a.Store(ca);
+  b.Store(cb);
+}
+
+// A band of rows through PolygonBand, for parts of kind kA and b's kind.
+template <class Runs, bool Inside, int32_t kA, class W>
+GLYF_INLINE void PolygonBandOf(const Screen& s, W& w, EdgeCursor& a, EdgeCursor& b, int32_t y,
+                               int32_t last, uint8_t value) {
+  switch (b.kind) {
+    case EdgeCursor::kAcross:
+      return PolygonBand<Runs, Inside, kA, EdgeCursor::kAcross>(s, w, a, b, y, last, value);
+    case EdgeCursor::kAlongRight:
+      return PolygonBand<Runs, Inside, kA, EdgeCursor::kAlongRight>(s, w, a, b, y, last, value);
+    default:
+      return PolygonBand<Runs, Inside, kA, EdgeCursor::kAlongLeft>(s, w, a, b, y, last, value);
+  }
+}
+
+// The last row of a part that a band may step it to: a kAlong... part's last row may be cut
+// by its columns, so that row is stepped on its own.
+inline int32_t BandBottom(const EdgeCursor& c) {
+  return c.kind == EdgeCursor::kAcross ? c.bottom : c.bottom - 1;
+}
+
+// The rows of a polygon cut into edge parts (screen/engine/polygon_rows.h), top to bottom:
+// each row spans the union of the runs of the parts on it, every part stepped once per row,
+// and is written into SpanTable as the span path leaves it. Rows where just two parts lie,
+// neither ending there, run in bands.
+template <class Runs, bool Inside, class W>
+GLYF_INLINE void PolygonRows(const Screen& s, W& w, PolygonParts& poly, uint8_t value) {
+  EdgeCursor* const parts = poly.parts;
+  EdgeCursor* active[2 * kCursorEdges];
+  int32_t live = 0, next = 0;
+  for (int32_t y = poly.top; y <= poly.bottom; ++y) {
+    while (next < poly.count && parts[poly.order[next]].top == y)
+      active[live++] = &parts[poly.order[next++]];
+    if (live == 2 && active[0]->kind != EdgeCursor::kFixed &&
+        active[1]->kind != EdgeCursor::kFixed) {
+      EdgeCursor& a = *active[0];
+      EdgeCursor& b = *active[1];
+      int32_t last = BandBottom(a) < BandBottom(b) ? BandBottom(a) : BandBottom(b);
+      if (next < poly.count && parts[poly.order[next]].top <= last)
+        last = parts[poly.order[next]].top - 1;
+      if (last >= y) {
+        switch (a.kind) {
+          case EdgeCursor::kAcross:
+            PolygonBandOf<Runs, Inside, EdgeCursor::kAcross>(s, w, a, b, y, last, value);
+            break;
+          case EdgeCursor::kAlongRight:
+            PolygonBandOf<Runs, Inside, EdgeCursor::kAlongRight>(s, w, a, b, y, last, value);
+            break;
+          default:
+            PolygonBandOf<Runs, Inside, EdgeCursor::kAlongLeft>(s, w, a, b, y, last, value);
+        }
+        y = last;
+        if (b.bottom == last) active[1] = active[--live];
+        if (a.bottom == last) active[0] = active[--live];
+        continue;
+      }
     }
-    PixelRun run;
-    if (ClipHLine(s, left, right, int16_t(y), run))
-      Runs::Fill(w, RowOffset(s, run.x, run.y), value, run.count);
+    int32_t left = INT32_MAX, right = INT32_MIN;
+    for (int32_t i = 0; i < live;) {
+      int32_t l, r;
+      StepEdgeCursor(*active[i], y, l, r);
+      left = l < left ? l : left;
+      right = r > right ? r : right;
+      if (active[i]->bottom == y)
+        active[i] = active[--live];  // done: the last one takes its place
+      else
+        ++i;
+    }
+    // Every row of the polygon has a part on it; the runs lie between edge ends (int16).
+    SpanTable[y] = SpanEntry{int16_t(left), int16_t(right)};
+    SpanRow<Runs>(s, w, y, int16_t(left), int16_t(right), value);
   }
 }
 
@@ -151,6 +255,13 @@ GLYF_WIDE_TARGET void BarRowsWide(const Screen& s, W& w, const PixelBox& box, ui
   BarRows<WideRuns>(s, w, box, value);
 }
 template <class W>
+GLYF_WIDE_TARGET void PolygonRowsWide(const Screen& s, W& w, PolygonParts& poly, uint8_t value) {
+  if (poly.inside)
+    PolygonRows<WideRuns, true>(s, w, poly, value);
+  else
+    PolygonRows<WideRuns, false>(s, w, poly, value);
+}
+template <class W>
 GLYF_WIDE_TARGET void SpanRowsWide(const Screen& s, W& w, const SpanEntry* table, int32_t top,
                                    int32_t bottom, uint8_t value) {
   SpanRows<WideRuns>(s, w, table, top, bottom, value);
@@ -197,6 +308,27 @@ void DrawSpans(const Screen& s, W& w, const SpanEntry* table, int32_t top, int32
   }
 #endif
   SpanRows<AccessRuns>(s, w, table, top, bottom, value);
+  w.Finish();
+}
+
+// FillPolygon through edge cursors on a screen whose HLine is the library's own: the rows the
+// span table would give, each clipped as HLine clips it, top to bottom.
+template <class W>
+void DrawPolygon(const Screen& s, W& w, PolygonParts& poly, uint8_t value) {
+  if (s.selector == 0 || poly.top > poly.bottom) return;
+  w.Open(RowOffset(s, 0, uint16_t(poly.top)), RowOffset(s, s.maxX, uint16_t(poly.bottom)));
+#if GLYF_WIDE_FILLS
+  {
+    if (WideFills()) {
+      PolygonRowsWide(s, w, poly, value);
+      return w.Finish();
+    }
+  }
+#endif
+  if (poly.inside)
+    PolygonRows<AccessRuns, true>(s, w, poly, value);
+  else
+    PolygonRows<AccessRuns, false>(s, w, poly, value);
   w.Finish();
 }
 

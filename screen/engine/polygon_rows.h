@@ -1,0 +1,163 @@
+// The rows of a filled polygon, produced top to bottom without the span table. Each edge is
+// cut into parts whose pixels follow one rule from row to row: a fixed run (a row or a
+// column), one pixel per row (an edge steeper than 45 degrees), or one run per row (a flatter
+// edge); a part is an end of the edge as RasterizeEdge walks it, from that end to the pixel
+// where the other end's pixels take over. A cursor steps each part a row at a time, and a
+// row's span is the union of the runs of the parts on it: the pixels are exactly those
+// RasterizeEdge records (see the closed form in screen/rasterize_edge.cpp), the rows those
+// FillPolygon paints from the table.
+#pragma once
+
+#include <cstdint>
+
+#include <glyf/screen/engine/wide_fill.h>
+#include <glyf/screen/screen.h>
+
+namespace glyf {
+
+// One part of an edge between rows top and bottom, stepped by a count: each row subtracts
+// countStep from count and adds valueStep to value; when count falls below 0 it gets
+// modulus back and value gets carryStep too. Steep parts (kAcross, one pixel per row) step
+// the pixel's x; flat parts (kAlong, a run per row) step the cut after the row's run (the
+// first x of the next row's run, or one past it, whichever way the runs go), prev being
+// the cut before it. These follow the closed form of screen/rasterize_edge.cpp, the count
+// counting down the remainder of its division: at count == tieCount the exact position
+// lies halfway, and the tie rule (ties at even k, and at k == towardAt, rounded toward the
+// end) moves value by tieShift.
+struct EdgeCursor {
+  // kAlongRight: the runs move right from row to row (value > prev), kAlongLeft: left.
+  enum Kind : int32_t { kFixed, kAcross, kAlongRight, kAlongLeft };
+  int32_t kind;
+  int32_t top, bottom;  // the rows of the part, top <= bottom
+  int32_t value, prev;  // see above
+  int32_t count, countStep, modulus, valueStep, carryStep, tieCount, tieShift;
+  int32_t low, high;  // the part's columns (kFixed: the run on every row)
+  int32_t evenToward, towardAt;
+  int32_t k, kStep;    // kAcross: the pixel's k from its end on row top, and its step
+  int32_t base, sign;  // kAlong: the k of a cut is sign * (cut - base)
+};
+
+/// The most edges FillPolygon draws through cursors; polygons with more use the span table.
+constexpr int kCursorEdges = 16;
+
+/// The parts of a polygon's edges.
+struct PolygonParts {
+  EdgeCursor parts[2 * kCursorEdges];  ///< the cursors, each at its top row
+  uint8_t order[2 * kCursorEdges];     ///< the parts' numbers by top row
+  int32_t count;                       ///< parts in use
+  int32_t top, bottom;                 ///< the polygon's rows
+  bool inside;                         ///< every point in columns 0..maxX
+};
+
+/// Cuts every edge of the polygon into parts; false (nothing written that matters) when the
+/// polygon is not one for cursors: no points, more than kCursorEdges points, a point on a
+/// row outside 0..maxY (or outside the span table's rows), all points beyond one column end,
+/// or no span table (then FillPolygon's span path decides what is drawn).
+bool MakePolygonParts(const Screen& s, uint16_t count, const Point* points, PolygonParts& out);
+
+/// Cuts the edge (x1,y1)-(x2,y2) into one or two parts at out; returns how many.
+int32_t MakeEdgeParts(int16_t x1, int16_t y1, int16_t x2, int16_t y2, EdgeCursor* out);
+
+// The tie rule: a tie rounds toward the part's end at k.
+GLYF_INLINE bool TiesToward(const EdgeCursor& c, int32_t k) {
+  return (c.evenToward && (k & 1) == 0) || k == c.towardAt;
+}
+
+/// The run of a cursor of a known kind on its row y (left <= right), and the cursor moved
+/// to the row below.
+template <int32_t kKind>
+GLYF_INLINE void StepEdgeCursorOf(EdgeCursor& c, int32_t y, int32_t& left, int32_t& right) {
+  if constexpr (kKind == EdgeCursor::kFixed) {
+    left = c.low;
+    right = c.high;
+    return;
+  } else {
+    int32_t value = c.value;
+    if (c.count == c.tieCount) [[unlikely]] {
+      const int32_t k =
+          kKind == EdgeCursor::kAcross ? c.k + c.kStep * (y - c.top) : c.sign * (value - c.base);
+      if (TiesToward(c, k)) value += c.tieShift;
+    }
+    if constexpr (kKind == EdgeCursor::kAcross) {
+      left = right = value;
+    } else {
+      // Within the part's columns: its first and last rows end at its ends.
+      const int32_t a = c.prev < value ? c.prev : value, b = (c.prev < value ? value : c.prev) - 1;
+      left = a > c.low ? a : c.low;
+      right = b < c.high ? b : c.high;
+      c.prev = value;
+    }
+    // The carry as a mask, not a branch: its pattern follows the slope.
+    const int32_t count = c.count - c.countStep;
+    const int32_t carry = count >> 31;
+    c.count = count + (c.modulus & carry);
+    c.value += c.valueStep + (c.carryStep & carry);
+  }
+}
+
+/// The run of the cursor's row y (left <= right), and the cursor moved to the row below.
+inline void StepEdgeCursor(EdgeCursor& c, int32_t y, int32_t& left, int32_t& right) {
+  if (c.kind == EdgeCursor::kAcross)
+    return StepEdgeCursorOf<EdgeCursor::kAcross>(c, y, left, right);
+  if (c.kind != EdgeCursor::kFixed)
+    return StepEdgeCursorOf<EdgeCursor::kAlongRight>(c, y, left, right);
+  StepEdgeCursorOf<EdgeCursor::kFixed>(c, y, left, right);
+}
+
+/// A cursor of a known kind held in locals for a run of rows (the compiler keeps such
+/// locals in registers, where the fields of a cursor in memory would be loaded and stored
+/// back every row).
+template <int32_t kKind>
+class HeldCursor {
+ public:
+  explicit HeldCursor(const EdgeCursor& c)
+      : c_(c),
+        value_(c.value),
+        prev_(c.prev),
+        count_(c.count),
+        countStep_(c.countStep),
+        modulus_(c.modulus),
+        valueStep_(c.valueStep),
+        carryStep_(c.carryStep),
+        tieCount_(c.tieCount) {}
+
+  /// As StepEdgeCursorOf, for a row that is not the last of a kAlong... part (whose run
+  /// the part's columns may cut).
+  GLYF_INLINE void Step(int32_t y, int32_t& left, int32_t& right) {
+    int32_t value = value_;
+    if (count_ == tieCount_) [[unlikely]] {
+      const int32_t k = kKind == EdgeCursor::kAcross ? c_.k + c_.kStep * (y - c_.top)
+                                                     : c_.sign * (value - c_.base);
+      if (TiesToward(c_, k)) value += c_.tieShift;
+    }
+    if constexpr (kKind == EdgeCursor::kAcross) {
+      left = right = value;
+    } else if constexpr (kKind == EdgeCursor::kAlongRight) {
+      left = prev_;
+      right = value - 1;
+      prev_ = value;
+    } else {
+      left = value;
+      right = prev_ - 1;
+      prev_ = value;
+    }
+    const int32_t count = count_ - countStep_;
+    const int32_t carry = count >> 31;
+    count_ = count + (modulus_ & carry);
+    value_ += valueStep_ + (carryStep_ & carry);
+  }
+
+  /// Writes the position back into the cursor.
+  void Store(EdgeCursor& c) const {
+    c.value = value_;
+    c.prev = prev_;
+    c.count = count_;
+  }
+
+ private:
+  const EdgeCursor& c_;  // the rarely needed fields
+  int32_t value_, prev_, count_;
+  const int32_t countStep_, modulus_, valueStep_, carryStep_, tieCount_;
+};
+
+}  // namespace glyf
