@@ -169,6 +169,27 @@ TEST_F(SpanTableTest, RasterizeEdgeWidensAsEveryPixelWould) {
   }
 }
 
+// The same for every edge from one point to the points around it: every slope, every tie
+// and every remainder of the walk's passes of four pixels.
+TEST_F(SpanTableTest, RasterizeEdgeWidensAsEveryPixelWouldAroundAPoint) {
+  for (int dx = -40; dx <= 40; ++dx)
+    for (int dy = -40; dy <= 40; ++dy) {
+      const int16_t x1 = 500, y1 = 300, x2 = int16_t(x1 + dx), y2 = int16_t(y1 + dy);
+      const int lo = std::min(y1, y2), hi = std::max(y1, y2);
+      for (int row = lo; row <= hi; ++row)
+        SpanTable[row] = SpanEntry{32767, -32768};
+      WalkEdge(x1, y1, x2, y2, [](int16_t major, int16_t minor) { RecordSpanPoint(major, minor); });
+      const std::vector<SpanEntry> expected(SpanTable + lo, SpanTable + hi + 1);
+      for (int row = lo; row <= hi; ++row)
+        SpanTable[row] = SpanEntry{32767, -32768};
+      RasterizeEdge(x1, y1, x2, y2);
+      for (int row = lo; row <= hi; ++row) {
+        ASSERT_EQ(SpanTable[row].left, expected[size_t(row - lo)].left) << dx << ',' << dy;
+        ASSERT_EQ(SpanTable[row].right, expected[size_t(row - lo)].right) << dx << ',' << dy;
+      }
+    }
+}
+
 // An edge reaching rows outside the table records nothing rather than writing past it.
 TEST_F(SpanTableTest, EdgesOutsideTheTableRecordNothing) {
   for (int row = 0; row < kSpanRows; ++row)
