@@ -12,11 +12,13 @@ namespace glyf {
 // rows, is painted from edge cursors instead (screen/engine/polygon_rows.h): the same rows,
 // each written into SpanTable as it is painted rather than all of them first.
 void Screen::FillPolygon(uint16_t count, const Point* points, int32_t colour) {
+#if !defined(__OPTIMIZE_SIZE__)  // builds for size keep to the span table
   if (const DeviceEngine* own = OwnDevice(*this)) {
     PolygonParts parts;
     if (MakePolygonParts(*this, count, points, parts))
       return own->polygon(*this, parts, uint8_t(uint32_t(colour) & 0xFF));
   }
+#endif
   int32_t top, bottom;
   if (!PolygonSpans(*this, count, points, top, bottom)) return;
   SpanEntry* const table = SpanTable;

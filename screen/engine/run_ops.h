@@ -315,6 +315,10 @@ void DrawSpans(const Screen& s, W& w, const SpanEntry* table, int32_t top, int32
 // span table would give, each clipped as HLine clips it, top to bottom.
 template <class W>
 void DrawPolygon(const Screen& s, W& w, PolygonParts& poly, uint8_t value) {
+#if defined(__OPTIMIZE_SIZE__)
+  // Builds for size paint polygons through the span table (FillPolygon never comes here).
+  (void)s, (void)w, (void)poly, (void)value;
+#else
   if (s.selector == 0 || poly.top > poly.bottom) return;
   w.Open(RowOffset(s, 0, uint16_t(poly.top)), RowOffset(s, s.maxX, uint16_t(poly.bottom)));
 #if GLYF_WIDE_FILLS
@@ -330,6 +334,7 @@ void DrawPolygon(const Screen& s, W& w, PolygonParts& poly, uint8_t value) {
   else
     PolygonRows<AccessRuns, false>(s, w, poly, value);
   w.Finish();
+#endif
 }
 
 // FillCircle on a screen whose HLine is the library's own: the spans FillCircle writes into
