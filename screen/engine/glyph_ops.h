@@ -303,8 +303,16 @@ inline void StoreNarrowRows(uint8_t* const* rowAt, uint32_t left, const BitText&
     const uint32_t keep = 0xFFu << (8 - g.width) & 0xFFu;
     const size_t dx = uint32_t(uint16_t(g.x)) - left;
     const uint8_t* bytes = g.bytes;
-    for (uint32_t r = r0; r < r1; ++r)
-      Merge8(rowAt[r] + dx, colours8, BitMask(bytes[r] & keep));
+    auto row = [&](uint32_t r) { Merge8(rowAt[r] + dx, colours8, BitMask(bytes[r] & keep)); };
+    uint32_t r = r0;
+    for (; r + 4 <= r1; r += 4) {  // four rows a step: the passes of a bank often have four
+      row(r);
+      row(r + 1);
+      row(r + 2);
+      row(r + 3);
+    }
+    for (; r < r1; ++r)
+      row(r);
   }
 }
 
