@@ -756,24 +756,18 @@ void DrawByteText(const Screen& s, W& w, const ByteText& t) {
 // A run of a BLF glyph row that is not gathered: through one pointer when the access gives
 // one for it, else through the access (split at a bank end).
 template <class W, class Rows>
-__attribute__((noinline, cold)) void CopyGlyphRun(W& w, Rows& rowsOf, uint32_t at,
-                                                  const uint8_t* pixels, uint32_t n) {
+__attribute__((noinline)) void CopyGlyphRun(W& w, Rows& rowsOf, uint32_t at, const uint8_t* pixels,
+                                            uint32_t n) {
   if (uint8_t* p = rowsOf.Span(at, n))
     CopyRun(p, pixels, n);
   else
     w.CopyShort(at, pixels, n);
 }
 
-// Masks of the pixels of a run from column c to column e (c <= e < 8) of eight: of[c][e].
-struct RunMasks {
-  uint64_t of[8][8];
-  constexpr RunMasks() : of() {
-    for (int c = 0; c < 8; ++c)
-      for (int e = c; e < 8; ++e)
-        of[c][e] = (~uint64_t(0) >> (64 - 8 * (e - c + 1))) << (8 * c);
-  }
-};
-inline constexpr RunMasks kRunMasks{};
+// The bytes of a run of n pixels (0 to 8) from the first of eight: kRunBytes[n].
+inline constexpr uint64_t kRunBytes[9] = {
+    0,           0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+    ~uint64_t(0)};
 
 // One BLF glyph: the sprite at (x, y) as PutSprite draws it, its runs walked by
 // WalkVisibleSpriteRuns (screen/engine/sprite_walk.h), whose bounds checks end the glyph
@@ -789,38 +783,43 @@ void DrawGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
   if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
   const SpriteColumns visible(x, s.maxX);
   const int32_t from0 = visible.from;
-  // Runs whose pixels start at or before this offset have eight sprite bytes to read.
-  const int64_t readable8 = int64_t(bytes.size()) - 8;
-  const uint8_t* const data = bytes.data();
-  // Columns gathered: the first eight when they are visible and may be read back.
+  // Runs whose pixels start at or before this address have eight sprite bytes to read (the
+  // block holds more than eight bytes: a glyph is drawn only when it has ten).
+  const uintptr_t lastLoad8At = uintptr_t(bytes.data() + bytes.size()) - 8;
+  // Columns gathered: the first eight when they are visible and may be read back; runs that
+  // end at or before sprite column gatherEnd lie in them.
   const int32_t gather8 = rewrite && visible.to - from0 >= 7 ? 8 : 0;
-  const uint32_t left = uint32_t(x + from0);
-  uint32_t start = 0;  // the offset of the row's first visible column
-  int32_t gather = 0;  // the columns gathered in this row
+  const uint32_t pitch = s.width;
+  uint32_t start =
+      s.rows[uint16_t(y + plan.first)] + uint32_t(x + from0);  // the row's first visible column
+  ptrdiff_t gatherEnd = from0 + gather8;
   uint64_t value = 0, mask = 0;
-  auto flush = [&] {
+  auto flush = [&] [[gnu::always_inline]] {
     if (mask)
       if (uint8_t* p = rowsOf.Span(start, 8)) Merge8(p, value, mask);
     value = mask = 0;
   };
-  WalkVisibleSpriteRuns(
+  WalkVisibleSpriteRuns<true>(
       bytes, plan, visible,
-      [&](int32_t r) {
-        flush();
-        start = s.rows[uint16_t(y + r)] + left;
+      [&](int32_t) [[gnu::always_inline]] {
         // In banked memory the eight bytes must also lie in one bank.
-        gather = !W::kBanked || (start & 0xFFFF) <= 0x10000 - 8 ? gather8 : 0;
+        if constexpr (W::kBanked)
+          gatherEnd = from0 + ((start & 0xFFFF) <= 0x10000 - 8 ? gather8 : 0);
       },
-      [&](int32_t, ptrdiff_t first, const uint8_t* pixels, uint32_t n) {
-        if (n == 0) return;
-        const int32_t c = int32_t(first) - from0, e = c + int32_t(n) - 1;
-        if (__builtin_expect(e < gather && int64_t(pixels - data) <= readable8, 1)) {
-          const uint64_t bits = kRunMasks.of[c][e];
-          value |= (Load8(pixels) << (8 * c)) & bits;
+      [&](int32_t, ptrdiff_t first, const uint8_t* pixels, uint32_t n) [[gnu::always_inline]] {
+        if (first + ptrdiff_t(n) <= gatherEnd && uintptr_t(pixels) <= lastLoad8At) {
+          // 0 to 8 pixels from column c of 0..8 (8 only for a run of none).
+          const unsigned shift = unsigned(8 * (first - from0)) & 63;
+          const uint64_t bits = kRunBytes[n] << shift;
+          value |= (Load8(pixels) << shift) & bits;
           mask |= bits;
-        } else {
-          CopyGlyphRun(w, rowsOf, start + uint32_t(c), pixels, n);
+        } else if (n != 0) {
+          CopyGlyphRun(w, rowsOf, start + uint32_t(first - from0), pixels, n);
         }
+      },
+      [&] [[gnu::always_inline]] {
+        flush();
+        start += pitch;
       });
   flush();
 }

@@ -27,40 +27,71 @@ inline bool ClipRun(ptrdiff_t from0, ptrdiff_t to0, ptrdiff_t& first, const uint
   return true;
 }
 
+// The bytes a walk reads and the columns it shows: where the sprite's bytes end, the last
+// address a run header may start at, and the visible sprite columns from0..to0 with the
+// column after them.
+struct Bounds {
+  uintptr_t endAt;
+  uintptr_t lastHeaderAt;
+  ptrdiff_t from0;
+  ptrdiff_t to0;
+  ptrdiff_t limit;
+};
+
+// One run at q, of sprite row r, whose columns start after column: reads its header and
+// pixels, moves q and column past it and hands its visible part to run. False when the run
+// passes the end of the bytes (the walk ends there).
+template <bool kLeftClip, class Run>
+[[gnu::always_inline]] inline bool StepRun(const uint8_t*& q, ptrdiff_t& column, const Bounds& b,
+                                           int32_t r, Run& run) {
+  if (uintptr_t(q) > b.lastHeaderAt) [[unlikely]]
+    return false;
+  const uint32_t skip = LoadU16(q), length = LoadU16(q + 2);
+  if (uintptr_t(q) + kRunHeaderSize + length > b.endAt) [[unlikely]]
+    return false;
+  const uint8_t* pixels = q + kRunHeaderSize;
+  q = pixels + length;
+  ptrdiff_t start = column + ptrdiff_t(skip);
+  column = start + ptrdiff_t(length);
+  uint32_t n = length;
+  if (column > b.limit || (kLeftClip && start < b.from0)) [[unlikely]] {
+    if (!ClipRun(b.from0, b.to0, start, pixels, n)) return true;
+  }
+  run(r, start, pixels, n);
+  return true;
+}
+
 // The walk over the bytes q..end: kLeftClip when sprite columns left of from0 are cut off.
 // A run wholly inside from0..to0 costs two bounds checks of the sprite's bytes and one
 // comparison of its end (two with kLeftClip); only runs that cross an edge are clipped.
-// Bounds are compared as addresses, so no pointer past end is ever formed.
-template <bool kLeftClip, class Row, class Run, class Next>
+// Bounds are compared as addresses, so no pointer past end is ever formed. With
+// kFirstRunApart a row's first run is read before the loop over its others, so that a row of
+// one run goes straight through without a jump (the run's code is there twice).
+template <bool kLeftClip, bool kFirstRunApart, class Row, class Run, class Next>
 inline void Walk(const uint8_t* q, const uint8_t* const end, const int32_t first,
                  const int32_t last, const ptrdiff_t from0, const ptrdiff_t to0, Row& row, Run& run,
                  Next& next) {
-  // The address after the sprite's bytes and the last one a run header may start at (an
-  // address after real bytes is never below 4, so that does not wrap).
-  const uintptr_t endAt = uintptr_t(end), lastHeaderAt = endAt - kRunHeaderSize;
-  const ptrdiff_t limit = to0 + 1;  // the column after the last visible one
+  // (An address after real bytes is never below 4, so the last header address does not
+  // wrap.)
+  const Bounds b{uintptr_t(end), uintptr_t(end) - kRunHeaderSize, from0, to0, to0 + 1};
   // Rows counted down: callers that step a row pointer never need r.
-  for (uint32_t rows = uint32_t(last - first); rows > 0;) {
+  for (uint32_t rows = uint32_t(last - first);;) {
     const int32_t r = last - int32_t(rows);
-    if (q == end) return;
+    if (q == end) [[unlikely]]
+      return;
     uint32_t runs = *q++;
-    if (runs != 0) {
+    if (runs != 0) [[likely]] {
       row(r);
       ptrdiff_t column = 0;
-      do {
-        if (uintptr_t(q) > lastHeaderAt) return;
-        const uint32_t skip = LoadU16(q), length = LoadU16(q + 2);
-        if (uintptr_t(q) + kRunHeaderSize + length > endAt) return;
-        const uint8_t* pixels = q + kRunHeaderSize;
-        q = pixels + length;
-        ptrdiff_t start = column + ptrdiff_t(skip);
-        column = start + ptrdiff_t(length);
-        uint32_t n = length;
-        if (column > limit || (kLeftClip && start < from0)) [[unlikely]] {
-          if (!ClipRun(from0, to0, start, pixels, n)) continue;
-        }
-        run(r, start, pixels, n);
-      } while (--runs);
+      if constexpr (kFirstRunApart) {
+        if (!StepRun<kLeftClip>(q, column, b, r, run)) return;
+        while (--runs != 0)
+          if (!StepRun<kLeftClip>(q, column, b, r, run)) return;
+      } else {
+        do {
+          if (!StepRun<kLeftClip>(q, column, b, r, run)) return;
+        } while (--runs != 0);
+      }
     }
     if (--rows == 0) return;
     next();
@@ -75,7 +106,9 @@ inline void Walk(const uint8_t* q, const uint8_t* const end, const int32_t first
 // run(r, column, pixels, n) for each run's part inside visible.from..visible.to (column a
 // ptrdiff_t, counted from the sprite's column 0); next() comes between two rows, with runs
 // or without, so a caller may step a row pointer there instead of placing rows by r.
-template <class Row, class Run, class Next>
+// kFirstRunApart (for a short run callback) lays the walk out for rows of one run; builds
+// optimised for size never do.
+template <bool kFirstRunApart = false, class Row, class Run, class Next>
 void WalkVisibleSpriteRuns(const SpriteBytes& bytes, const SpriteRows& plan,
                            const SpriteColumns& visible, Row&& row, Run&& run, Next&& next) {
   const uint32_t size = bytes.size();
@@ -88,12 +121,13 @@ void WalkVisibleSpriteRuns(const SpriteBytes& bytes, const SpriteRows& plan,
 #else
   constexpr bool kOneForm = false;
 #endif
+  constexpr bool kApart = kFirstRunApart && !kOneForm;
   if (kOneForm || visible.from > 0) {
-    sprite_walk::Walk<true>(data + plan.at, data + size, plan.first, plan.last, visible.from,
-                            visible.to, row, run, next);
+    sprite_walk::Walk<true, kApart>(data + plan.at, data + size, plan.first, plan.last,
+                                    visible.from, visible.to, row, run, next);
   } else if constexpr (!kOneForm) {
-    sprite_walk::Walk<false>(data + plan.at, data + size, plan.first, plan.last, 0, visible.to, row,
-                             run, next);
+    sprite_walk::Walk<false, kApart>(data + plan.at, data + size, plan.first, plan.last, 0,
+                                     visible.to, row, run, next);
   }
 }
 

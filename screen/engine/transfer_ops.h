@@ -74,7 +74,7 @@ template <class W, class Copy>
     // Host memory: one pointer to the visible part of the row walked, a pitch further for
     // each row.
     uint8_t* p = w.Span(line0 + uint32_t(x + from0), visibleCount);
-    WalkVisibleSpriteRuns(
+    WalkVisibleSpriteRuns<true>(
         bytes, plan, visible, [](int32_t) {},
         [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
           copy(p + (column - from0), pixels, n);
@@ -93,7 +93,7 @@ template <class W, class Copy>
     uint64_t shownFirst = kNoBank;
     uint8_t* shownBytes = nullptr;
     const uint32_t lastIn = kBankBytes - visibleCount;  // visibleCount <= 65536
-    WalkVisibleSpriteRuns(
+    WalkVisibleSpriteRuns<true>(
         bytes, plan, visible,
         [&](int32_t) {
           // The row's visible part through one pointer when it lies in one bank; otherwise
