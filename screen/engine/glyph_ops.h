@@ -18,6 +18,7 @@
 
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/engine/glyph_row_cache.h>
 #include <glyf/screen/engine/sprite_walk.h>
 #include <glyf/screen/sprite.h>
 
@@ -777,10 +778,8 @@ inline constexpr uint64_t kRunBytes[9] = {
 // come, may be stored first); a run beyond them, or whose eight sprite bytes would pass the
 // end of the block, is copied as it is.
 template <class W, class Rows>
-void DrawGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
-                     const SpriteBytes& bytes, bool rewrite) {
-  SpriteRows plan;
-  if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
+void WalkGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
+                     const SpriteBytes& bytes, const SpriteRows& plan, bool rewrite) {
   const SpriteColumns visible(x, s.maxX);
   const int32_t from0 = visible.from;
   // Runs whose pixels start at or before this address have eight sprite bytes to read (the
@@ -822,6 +821,63 @@ void DrawGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
         start += pitch;
       });
   flush();
+}
+
+#if GLYF_GLYPH_ROW_CACHE
+// The rows 0..rows - 1 of a glyph kept in the row cache, from (x, y): each row's written
+// columns merged into its first eight; where a bank end cuts the rows, row by row, and a row
+// whose eight it cuts pixel by pixel.
+template <class W, class Rows>
+void DrawKeptGlyphRows(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
+                       const GlyphRowEntry& e, int32_t rows) {
+  const uint32_t pitch = s.width;
+  uint32_t at = s.rows[uint16_t(y)] + uint32_t(x);
+  // The rows' first eight columns through one pointer when they lie in one piece.
+  if (uint8_t* p = rowsOf.Span(at, uint32_t(rows - 1) * pitch + 8)) {
+    for (int32_t r = 0; r < rows; ++r, p += pitch)
+      if (const uint32_t written = e.written[r]) Merge8(p, e.pixels[r], BitMask(written));
+    return;
+  }
+  for (int32_t r = 0; r < rows; ++r, at += pitch) {
+    const uint32_t written = e.written[r];
+    if (written == 0) continue;
+    if (uint8_t* p = rowsOf.Span(at, 8)) {
+      Merge8(p, e.pixels[r], BitMask(written));
+    } else {
+      for (uint32_t c = 0; c < 8; ++c)
+        if (written & (0x80u >> c)) {
+          const uint8_t v = uint8_t(e.pixels[r] >> (8 * c));
+          w.CopyShort(at + c, &v, 1);
+        }
+    }
+  }
+}
+#endif
+
+// One BLF glyph, as WalkGlyphSprite draws it. A glyph wholly inside the surface's columns
+// that may be read back is drawn from the row cache (screen/engine/glyph_row_cache.h) when
+// its bytes are those kept there, else walked and then kept where it fits.
+template <class W, class Rows>
+void DrawGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
+                     const SpriteBytes& bytes, bool rewrite) {
+  SpriteRows plan;
+  if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
+#if GLYF_GLYPH_ROW_CACHE
+  if (rewrite && x >= 0 && int32_t(x) + 7 <= int32_t(s.maxX) && y >= 0) {
+    GlyphRowEntry& e = GlyphRowSlot(bytes.data());
+    if (e.sprite == bytes.data()) {
+      if (e.fits && e.Matches(bytes)) {
+        DrawKeptGlyphRows(s, w, rowsOf, x, y, e, plan.last);
+        return;
+      }
+      if (!e.fits) return WalkGlyphSprite(s, w, rowsOf, x, y, bytes, plan, rewrite);
+    }
+    WalkGlyphSprite(s, w, rowsOf, x, y, bytes, plan, rewrite);
+    FillGlyphRows(e, bytes);
+    return;
+  }
+#endif
+  WalkGlyphSprite(s, w, rowsOf, x, y, bytes, plan, rewrite);
 }
 
 // A line of BLF glyphs: each glyph's sprite as PutSprite draws it, one after another, the

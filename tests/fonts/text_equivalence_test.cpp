@@ -162,6 +162,65 @@ TEST(TextEquivalence, MemorySurfaceMatchesADerivedOne) {
   own.Destroy();
 }
 
+// A glyph drawn wholly inside the surface is drawn from the rows kept of it while its bytes
+// stay the same; a change of its bytes in the glyph block between two texts (its pixels, a
+// skip, a length, a run count, the first row-table entry, an extent) is drawn as the bytes
+// are now, as PutSprite through the table draws them.
+TEST(TextEquivalence, GlyphBytesChangedBetweenTextsAreDrawnAsTheyAreNow) {
+  struct Change {
+    const char* name;
+    uint32_t at;  // in the glyph data: sprite 'A' first, its row 0 data at 24
+    uint8_t value;
+  };
+  const Change changes[] = {
+      {"a pixel of row 0", 29, 77},     {"the skip of row 0's first run", 25, 3},
+      {"a length past the row", 27, 9}, {"a length past column 7", 27, 12},
+      {"row 0's run count", 24, 0},     {"the first row-table entry", 8, 2},
+      {"the bottom extent", 7, 0x80},   {"a pixel of the last row", 0, 0},
+  };
+  FreshMachine();
+  ScreenPtr m = MakeSurface(40, 20);
+  OwnScreen own;
+  ASSERT_TRUE(own.AllocBuffer(40, 20));
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.name);
+    BlfFont font{*m};
+    Bytes sprites;
+    for (int g = 0; g < 2; ++g) {
+      std::vector<Bytes> rows(8, Bytes(8));
+      for (int r = 0; r < 8; ++r)
+        for (int k = 0; k < 8; ++k)
+          rows[size_t(r)][size_t(k)] =
+              (k + r + g) % 3 == 0 ? 0 : uint8_t(1 + (r * 8 + k + g) % 200);
+      const Bytes sprite = fonts_test::EncodeSprite(rows);
+      font.glyphOffsets['A' + g] = uint32_t(sprites.size());
+      font.charWidths['A' + g] = 8;
+      font.charHeights['A' + g] = 8;
+      sprites.insert(sprites.end(), sprite.begin(), sprite.end());
+    }
+    fonts_test::InstallGlyphs(font, sprites);
+    const ByteString text("ABA");
+    auto drawBoth = [&] {
+      FillPattern(*m, 3);
+      WriteBlock(own.selector, 0, SurfaceFrame(*m));
+      font.screen = m.get();
+      font.DrawText(4, 3, text);
+      font.screen = &own;
+      font.DrawText(4, 3, text);
+      EXPECT_EQ(SurfaceFrame(*m), SurfaceFrame(own));
+    };
+    drawBoth();
+    drawBoth();
+    // The change (at 0: the last pixel byte of sprite 'A'), then the same text again.
+    const uint32_t at = c.at != 0 ? c.at : font.glyphOffsets['B'] - 1;
+    WriteBlock(font.glyphBlock, at,
+               {c.at != 0 ? c.value : uint8_t(BlockBytes(font.glyphBlock, at, 1)[0] + 1)});
+    drawBoth();
+    font.Destroy();
+  }
+  own.Destroy();
+}
+
 struct Case {
   const char* name;
   const char* profile;
