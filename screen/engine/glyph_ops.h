@@ -272,38 +272,63 @@ __attribute__((noinline)) bool StoreBitCellsByBank(W& w, const BitTextRows& rows
   }
 }
 
-// The commonest line of DPF cells: every row on the surface, every cell one byte a row,
-// whole in the glyph data and with room for eight columns. True when t is such a line;
-// first and last are then the leftmost and rightmost columns its groups of eight cover.
-inline bool NarrowCells(const Screen& s, const BitText& t, uint32_t& first, uint32_t& last) {
-  const uint32_t rows = t.rows, y0 = uint16_t(t.y);
+// The commonest line of DPF cells: every row on the surface, every cell whole in the glyph
+// data and with room for its groups of eight columns. True when t is such a line; first and
+// last are then the leftmost and rightmost columns its groups cover, and narrow tells whether
+// every cell is one byte a row.
+inline bool WholeCells(const Screen& s, const BitText& t, uint32_t& first, uint32_t& last,
+                       bool& narrow) {
+  const uint32_t rows = t.rows, y0 = uint16_t(t.y), maxX = s.maxX;
   if (rows == 0 || y0 + rows - 1 > s.maxY) return false;
   first = 0xFFFFFFFF, last = 0;
+  narrow = true;
+  const TextGlyph* const glyphs = t.glyphs;
   for (uint32_t i = 0; i < t.count; ++i) {
-    const TextGlyph& g = t.glyphs[i];
-    const uint32_t x = uint16_t(g.x);
-    if (g.width - 1u >= 8 || x + 7 > s.maxX || g.available < rows) return false;
+    const TextGlyph& g = glyphs[i];
+    const uint32_t x = uint16_t(g.x), width = g.width;
+    uint32_t end = x + 7;
+    if (width - 1u < 8) {
+      if (end > maxX || g.available < rows) return false;
+    } else {
+      const uint32_t rowBytes = (width + 7) / 8;
+      end = x + 8 * rowBytes - 1;
+      if (width == 0 || end > maxX || g.available < rowBytes * rows) return false;
+      narrow = false;
+    }
     if (x < first) first = x;
-    if (x + 7 > last) last = x + 7;
+    if (end > last) last = end;
   }
   return true;
 }
 
-// Cell rows r0..r1 - 1 of a narrow line (see NarrowCells), each a merged word: the group of
-// the cell at column x in cell row r is at rowAt[r] + (x - left), rowAt[r] pointing at
-// column left of screen row y + r in the memory the rows are stored through (the host bytes,
-// or one bank's window).
-inline void StoreNarrowRows(uint8_t* const* rowAt, uint32_t left, const BitText& t, uint32_t r0,
-                            uint32_t r1) {
+// Cell rows r0..r1 - 1 of a line of whole cells (see WholeCells), a merged word per group of
+// eight columns: group j of the cell at column x in cell row r is at rowAt[r] + (x - left) +
+// 8 * j, rowAt[r] pointing at column left of screen row y + r in the memory the rows are
+// stored through (the host bytes, or one bank's window). kNarrow: every cell is one byte a
+// row.
+template <bool kNarrow>
+inline void StoreCellRows(uint8_t* const* rowAt, uint32_t left, const BitText& t, uint32_t r0,
+                          uint32_t r1) {
   // The text's fields as locals: the stores below may alias any memory.
   const uint64_t colours8 = kEveryByte * t.colour;
   const TextGlyph* const glyphs = t.glyphs;
   const uint32_t count = t.count;
   for (uint32_t i = 0; i < count; ++i) {
     const TextGlyph& g = glyphs[i];
-    const uint32_t keep = 0xFFu << (8 - g.width) & 0xFFu;
+    const uint32_t width = g.width;
     const size_t dx = uint32_t(uint16_t(g.x)) - left;
     const uint8_t* bytes = g.bytes;
+    if (!kNarrow && width > 8) {
+      const uint32_t rowBytes = (width + 7) / 8;
+      for (uint32_t r = r0; r < r1; ++r) {
+        uint8_t* const p = rowAt[r] + dx;
+        const uint8_t* const row = bytes + size_t(r) * rowBytes;
+        for (uint32_t j = 0; j < rowBytes; ++j)
+          Merge8(p + 8 * j, colours8, BitMask(CellBits(row, j, width)));
+      }
+      continue;
+    }
+    const uint32_t keep = 0xFFu << (8 - width) & 0xFFu;
     auto row = [&](uint32_t r) { Merge8(rowAt[r] + dx, colours8, BitMask(bytes[r] & keep)); };
     uint32_t r = r0;
     for (; r + 4 <= r1; r += 4) {  // four rows a step: the passes of a bank often have four
@@ -317,57 +342,67 @@ inline void StoreNarrowRows(uint8_t* const* rowAt, uint32_t left, const BitText&
   }
 }
 
-// StoreNarrowRows out of line, for the banked passes: the row loops keep their values in
+// StoreCellRows out of line, for the banked passes: the row loops keep their values in
 // registers instead of sharing them with the passes around.
-__attribute__((noinline)) inline void StoreNarrowBankRows(uint8_t* const* rowAt, uint32_t left,
-                                                          const BitText& t, uint32_t r0,
-                                                          uint32_t r1) {
-  StoreNarrowRows(rowAt, left, t, r0, r1);
+template <bool kNarrow>
+__attribute__((noinline)) void StoreCellBankRows(uint8_t* const* rowAt, uint32_t left,
+                                                 const BitText& t, uint32_t r0, uint32_t r1) {
+  StoreCellRows<kNarrow>(rowAt, left, t, r0, r1);
 }
 
-// A narrow line on host memory that may be read back (base: the bytes of the first row's
-// offset); false, storing nothing, for any other line.
-inline bool DrawNarrowCells(const Screen& s, uint8_t* base, const BitText& t) {
+// A line of whole cells on host memory that may be read back (base: the bytes of the first
+// row's offset); false, storing nothing, for any other line.
+inline bool DrawWholeCells(const Screen& s, uint8_t* base, const BitText& t) {
   uint32_t first, last;
-  if (!NarrowCells(s, t, first, last)) return false;
+  bool narrow;
+  if (!WholeCells(s, t, first, last, narrow)) return false;
   const uint32_t* const line = s.rows + uint16_t(t.y);
   const uint32_t top = s.rows[0];
   uint8_t* rowAt[256];
   for (uint32_t r = 0; r < t.rows; ++r)
     rowAt[r] = base + (line[r] - top);
-  StoreNarrowRows(rowAt, 0, t, 0, t.rows);
+  if (narrow)
+    StoreCellRows<true>(rowAt, 0, t, 0, t.rows);
+  else
+    StoreCellRows<false>(rowAt, 0, t, 0, t.rows);
   return true;
 }
 
-// Cell row r of a narrow line, at linear offset line, cut by a bank end: the groups that lie
-// in the bank from linear offset bankFirst (whose bytes window shows) as merged words, the
-// bytes of the cut group on the bank's side one by one.
-__attribute__((noinline, cold)) inline void StoreNarrowCutRow(uint8_t* window, uint32_t bankFirst,
-                                                              uint32_t line, const BitText& t,
-                                                              uint32_t r) {
+// Cell row r of a line of whole cells, at linear offset line, cut by a bank end: the groups
+// that lie in the bank from linear offset bankFirst (whose bytes window shows) as merged
+// words, the bytes of the cut group on the bank's side one by one.
+__attribute__((noinline, cold)) inline void StoreCutCellRow(uint8_t* window, uint32_t bankFirst,
+                                                            uint32_t line, const BitText& t,
+                                                            uint32_t r) {
   const uint64_t colours8 = kEveryByte * t.colour;
   for (uint32_t i = 0; i < t.count; ++i) {
     const TextGlyph& g = t.glyphs[i];
-    const uint32_t at = line + uint16_t(g.x) - bankFirst;  // wraps when before the bank
-    const uint64_t mask = BitMask(g.bytes[r] & (0xFFu << (8 - g.width)));
-    if (at <= kTextBankBytes - 8) {
-      Merge8(window + at, colours8, mask);
-      continue;
+    const uint32_t width = g.width, rowBytes = (width + 7) / 8;
+    const uint8_t* const row = g.bytes + size_t(r) * rowBytes;
+    for (uint32_t j = 0; j < rowBytes; ++j) {
+      // Wraps (as an unsigned value) when the group starts before the bank.
+      const uint32_t at = line + uint16_t(g.x) + 8 * j - bankFirst;
+      const uint64_t mask = BitMask(CellBits(row, j, width));
+      if (at <= kTextBankBytes - 8) {
+        Merge8(window + at, colours8, mask);
+        continue;
+      }
+      for (uint32_t k = 0; k < 8; ++k)
+        if (((mask >> (8 * k)) & 1) && at + k < kTextBankBytes) window[at + k] = t.colour;
     }
-    for (uint32_t k = 0; k < 8; ++k)
-      if (((mask >> (8 * k)) & 1) && at + k < kTextBankBytes) window[at + k] = t.colour;
   }
 }
 
-// A narrow line through the bank window (window A readable), bank by bank from the bank the
-// window shows (shown, -1 for none), away from it: the rows wholly in a bank through
-// StoreNarrowRows as on host memory, a row cut by a bank end by StoreNarrowCutRow on each
+// A line of whole cells through the bank window (window A readable), bank by bank from the bank
+// the window shows (shown, -1 for none), away from it: the rows wholly in a bank through
+// StoreCellRows as on host memory, a row cut by a bank end by StoreCutCellRow on each
 // side. False, storing nothing, for any other line, or when the rows' offsets decrease or
 // wrap past 2^32.
 template <class W>
-bool DrawNarrowCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown) {
+bool DrawWholeCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown) {
   uint32_t first, last;
-  if (!NarrowCells(s, t, first, last)) return false;
+  bool narrow;
+  if (!WholeCells(s, t, first, last, narrow)) return false;
   const uint32_t rows = t.rows;
   const uint32_t* const line = s.rows + uint16_t(t.y);
   for (uint32_t r = 1; r < rows; ++r)
@@ -386,13 +421,16 @@ bool DrawNarrowCellsByBank(const Screen& s, W& w, const BitText& t, int32_t show
     const uint32_t from = (bank << 16) - first;
     for (uint32_t r = r0; r < r1; ++r)
       rowAt[r] = window + (line[r] - from);
-    StoreNarrowBankRows(rowAt, first, t, r0, r1);
+    if (narrow)
+      StoreCellBankRows<true>(rowAt, first, t, r0, r1);
+    else
+      StoreCellBankRows<false>(rowAt, first, t, r0, r1);
   };
   // The parts in bank of rows r0..r1 - 1, each cut by one of its ends.
   auto cut = [&](uint32_t bank, uint32_t r0, uint32_t r1) {
     if (uint8_t* window = w.Window(bank))
       for (uint32_t r = r0; r < r1; ++r)
-        StoreNarrowCutRow(window, bank << 16, line[r], t, r);
+        StoreCutCellRow(window, bank << 16, line[r], t, r);
   };
   if (shown >= 0 && int64_t(shown) - lo(0) > int64_t(hi(rows - 1)) - shown) {
     // From the last row's bank down: its whole rows, then the rows cut by its start.
@@ -444,9 +482,9 @@ void DrawBitText(const Screen& s, W& w, const BitText& t, int32_t shown) {
   const uint32_t maxX = s.maxX, maxY = s.maxY;
   const bool rewrite = w.Rewritable();
   if constexpr (!W::kBanked) {
-    if (rewrite && DrawNarrowCells(s, w.Span(first, 1), t)) return;
+    if (rewrite && DrawWholeCells(s, w.Span(first, 1), t)) return;
   } else {
-    if (rewrite && DrawNarrowCellsByBank(s, w, t, shown)) return w.FinishPixel();
+    if (rewrite && DrawWholeCellsByBank(s, w, t, shown)) return w.FinishPixel();
   }
   // Host memory is reached from the first row's offset, banked memory by linear offsets.
   const uint32_t from = W::kBanked ? 0 : first;
