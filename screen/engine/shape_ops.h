@@ -5,8 +5,10 @@
 // through an access directly.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include <glyf/screen/engine/device_clip.h>
@@ -18,67 +20,16 @@ namespace glyf {
 // Circle's pixels. When the outline's box (x up to radius + 1 either side of cx, y up to
 // radius) lies in the drawable area, no point needs a test: on host memory each step stores
 // its four points through the rows' offsets; in banked memory an outline within one bank
-// does the same through the window bytes, and a larger one stores one half as the steps
-// come (its rows running to the centre row, the window moving once per bank) while the
-// other half's points are gathered, up to kCircleChunk steps at a time, and stored after
-// from the centre row out. Otherwise the four symmetric points of a step lie in rows far
-// apart, so in banked memory the points of up to kCircleChunk steps are gathered per
-// quarter and each quarter is then written on its own, its offsets moving one way.
+// does the same through the window bytes, and a larger one is drawn bank by bank (see
+// PlotCircleBanks). Otherwise the four symmetric points of a step lie in rows far apart, so
+// in banked memory the points of up to kCircleChunk steps are gathered per quarter and each
+// quarter is then written on its own, its offsets moving one way.
 constexpr int32_t kCircleChunk = 256;
 
 // True when the outline of a circle of radius >= 0 lies in the drawable area.
 inline bool CircleInside(const Screen& s, int32_t cx, int32_t cy, int32_t radius) {
   return cx - radius - 1 >= 0 && cx + radius + 1 <= int32_t(s.maxX) && cy - radius >= 0 &&
          cy + radius <= int32_t(s.maxY);
-}
-
-// The rows of a half that the window shows whole: rows whose centre-column offset
-// row has start <= row < end lie, reach either side, in the bank whose bytes p holds (base
-// its first offset). Empty (start == end) until a row is entered.
-struct CircleBankRun {
-  uint8_t* p = nullptr;
-  uint32_t base = 0, start = 0, end = 0;
-};
-
-// A row outside the current run: both points are stored, and the run
-// that follows is the bank of the row's whole reach when it has one that can be shown, else
-// empty. Not inlined into the stepping, so that loop keeps its registers (and the run is
-// returned, not written through a pointer, so it stays in registers too).
-template <class W>
-[[gnu::noinline]] CircleBankRun EnterCircleRow(W& w, uint32_t row, uint32_t x, uint32_t reach,
-                                               uint8_t value) {
-  const uint32_t bank = (row - reach) >> 16;
-  if ((row + reach) >> 16 != bank) {
-    // Across a bank end: each point in its own bank.
-    if (uint8_t* p = w.Window((row - x) >> 16)) p[(row - x) & 0xFFFF] = value;
-    if (uint8_t* p = w.Window((row + x) >> 16)) p[(row + x) & 0xFFFF] = value;
-    return CircleBankRun{};
-  }
-  uint8_t* p = w.Window(bank);
-  if (!p) return CircleBankRun{};
-  p[(row - x) & 0xFFFF] = value;
-  p[(row + x) & 0xFFFF] = value;
-  const uint32_t base = bank << 16;
-  // reach <= 32768, so start <= end.
-  return CircleBankRun{p, base, base + reach, base + (0x10000 - reach)};
-}
-
-// The gathered points of a half, last first (from the centre row out): those in the bank
-// shown through its bytes, the window moved when one is not.
-template <class W>
-[[gnu::noinline]] void PlotCirclePoints(W& w, const uint32_t* points, size_t n, uint8_t value) {
-  uint8_t* p = nullptr;
-  uint32_t base = 0;
-  for (size_t i = n; i-- > 0;) {
-    const uint32_t at = points[i];
-    if (p && at - base < 0x10000) {
-      p[at - base] = value;
-    } else {
-      base = at & ~0xFFFFu;
-      p = w.Window(at >> 16);
-      if (p) p[at - base] = value;
-    }
-  }
 }
 
 // A circle wholly inside a host surface: the four points of each step through the opened
@@ -100,51 +51,232 @@ void PlotCircleHost(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radiu
   });
 }
 
-// A banked circle over more than one bank. One half (kFirst -1: the upper, +1: the lower) is
-// stored as the steps come, its rows running to the centre row with the window following
-// them; a row whose whole reach lies in the bank shown is stored without a test per point.
-// The other half's points are gathered as offsets, up to kCircleChunk steps at a time, and
-// stored after it from the centre row out (near the centre row both rows may lie in the bank
-// shown, and then all four points are stored at once). The run's fields are plain locals and
-// the constants are captured by value, so that the loop keeps them in registers across its
-// byte stores.
-template <int32_t kFirst, class W>
-void PlotCircleSpread(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius,
-                      uint8_t value) {
-  const uint32_t reach = uint32_t(radius) + 1;  // x never passes radius + 1
-  uint32_t other[2 * kCircleChunk];
-  size_t n = 0;
-  uint8_t* runBytes = nullptr;
-  uint32_t runBase = 0, runStart = 0, runEnd = 0;
-  const uint32_t* const centreRow = s.rows + cy;  // centreRow[-+y]: the row at cy -+ y
-  const uint32_t centre = uint32_t(cx);
-  CircleSteps(radius, [&, centreRow, centre, reach, value](int32_t x, int32_t y) {
-    const uint32_t row = centreRow[kFirst * y] + centre, dx = uint32_t(x);
-    if (row - runStart < runEnd - runStart) {
-      const uint32_t at = row - runBase;
-      runBytes[(at - dx) & 0xFFFF] = value;  // (the masks keep any row table in the
-      runBytes[(at + dx) & 0xFFFF] = value;  // window)
+// The stepping of CircleSteps (screen/shape_math.h) held between steps, so that a banked
+// circle can take the steps in runs and take some of them again.
+struct CircleStepper {
+  int32_t x, y, d;
+  static CircleStepper Start(int32_t radius) { return CircleStepper{0, radius, 2 - 2 * radius}; }
+};
+
+// The halves of a circle: the upper one's rows are cy - y, the lower one's cy + y. The steps
+// reach the upper half's rows downwards (offsets rising) and the lower half's upwards.
+constexpr uint32_t kUpperHalf = 1, kLowerHalf = 2, kBothHalves = 3;
+
+// Where the rows of a banked circle wholly inside the drawable area lie: each row's centre
+// column and the reach either side (no step's x passes radius + 1).
+struct CircleRows {
+  const uint32_t* centreRow;  // centreRow[-+y]: the row at cy -+ y
+  uint32_t cx, reach;
+
+  template <uint32_t kHalf>
+  uint32_t Centre(int32_t y) const {
+    return (kHalf == kUpperHalf ? centreRow[-y] : centreRow[y]) + cx;
+  }
+  // The bank of the end of the half's row at y that the steps reach first, and of the end
+  // they reach last.
+  template <uint32_t kHalf>
+  uint32_t EntryBank(int32_t y) const {
+    return (kHalf == kUpperHalf ? Centre<kHalf>(y) - reach : Centre<kHalf>(y) + reach) >> 16;
+  }
+  template <uint32_t kHalf>
+  uint32_t ExitBank(int32_t y) const {
+    return ExitOffset<kHalf>(y) >> 16;
+  }
+  // The least y in low..high whose row of the half ends in bank, given that the row at high
+  // does, and the greatest y in 0..radius whose row ends in bank, given that the centre row
+  // does. The rows between lie in order, so each is found from a guess at the rows' pitch
+  // (exact for rows pitch bytes apart) and a walk to the first row beyond.
+  template <uint32_t kHalf>
+  int32_t LastInBank(uint32_t bank, int32_t low, int32_t high) const {
+    int32_t y = std::clamp(Guess<kHalf>(bank, kHalf == kUpperHalf), low, high);
+    if (ExitBank<kHalf>(y) == bank) {
+      while (y > low && ExitBank<kHalf>(y - 1) == bank)
+        --y;
     } else {
-      const CircleBankRun run = EnterCircleRow(w, row, dx, reach, value);
-      runBytes = run.p, runBase = run.base, runStart = run.start, runEnd = run.end;
+      while (ExitBank<kHalf>(y) != bank)
+        ++y;
     }
-    const uint32_t mirror = centreRow[-kFirst * y] + centre;
-    if (mirror - runStart < runEnd - runStart) {
-      const uint32_t at = mirror - runBase;
-      runBytes[(at - dx) & 0xFFFF] = value;
-      runBytes[(at + dx) & 0xFFFF] = value;
-      return;
+    return y;
+  }
+  template <uint32_t kHalf>
+  int32_t FirstInBank(uint32_t bank, int32_t radius) const {
+    int32_t y = std::clamp(Guess<kHalf>(bank, kHalf == kLowerHalf), 0, radius);
+    if (ExitBank<kHalf>(y) == bank) {
+      while (y < radius && ExitBank<kHalf>(y + 1) == bank)
+        ++y;
+    } else {
+      while (ExitBank<kHalf>(y) != bank)
+        --y;
     }
-    other[n] = mirror - dx;
-    other[n + 1] = mirror + dx;
-    n += 2;
-    if (n == 2 * size_t(kCircleChunk)) {
-      PlotCirclePoints(w, other, n, value);
-      n = 0;
-      runStart = runEnd = 0;  // the window has moved
+    return y;
+  }
+  // About the y at which the half's rows, their ends pitch bytes apart, pass the bank's first
+  // byte (end false) or its last (end true).
+  template <uint32_t kHalf>
+  int32_t Guess(uint32_t bank, bool end) const {
+    const int64_t pitch = int64_t(centreRow[1]) - int64_t(centreRow[0]);
+    if (pitch <= 0) return 0;
+    const int64_t edge = int64_t(bank) * 0x10000 + (end ? 0xFFFF : 0);
+    const int64_t exit = int64_t(ExitOffset<kHalf>(0));
+    const int64_t rows = (kHalf == kUpperHalf ? exit - edge : edge - exit) / pitch;
+    return int32_t(std::clamp<int64_t>(rows, 0, INT32_MAX));
+  }
+  template <uint32_t kHalf>
+  uint32_t ExitOffset(int32_t y) const {
+    return kHalf == kUpperHalf ? Centre<kHalf>(y) + reach : Centre<kHalf>(y) - reach;
+  }
+};
+
+// The steps from st while st.y >= end, taken without storing anything.
+inline void SkipCircleSteps(CircleStepper& st, int32_t end) {
+  int32_t x = st.x, y = st.y, d = st.d;
+  while (y >= end) {
+    if (d + y > 0) {
+      --y;
+      d -= 2 * y + 1;
     }
-  });
-  PlotCirclePoints(w, other, n, value);
+    if (x > d) {
+      ++x;
+      d += 2 * x + 1;
+    }
+  }
+  st = CircleStepper{x, y, d};
+}
+
+// The steps from st while st.y >= end, storing the points of kHalves in bank through its
+// window bytes. kChecked: only the points that lie in the bank (a row across a bank end);
+// else every point, the row wholly in the bank (the masks keep the stores in the window
+// whatever the row table holds). Not inlined: each form is one loop whose state stays in
+// registers.
+template <uint32_t kHalves, bool kChecked, class W>
+[[gnu::noinline]] void CircleRun(W& w, const CircleRows& g, CircleStepper& st, int32_t end,
+                                 uint32_t bank, uint8_t value) {
+  uint8_t* const p = w.Window(bank);
+  if (!p) return SkipCircleSteps(st, end);
+  const uint32_t* const centreRow = g.centreRow;
+  const uint32_t centre = g.cx - (bank << 16);  // offsets from the bank's first byte
+  auto put = [p, value](uint32_t at) {
+    if constexpr (kChecked) {
+      if (at < 0x10000) p[at] = value;
+    } else {
+      p[at & 0xFFFF] = value;
+    }
+  };
+  int32_t x = st.x, y = st.y, d = st.d;
+  // The rows at cy - y and cy + y, followed as y falls.
+  const uint32_t* upper = centreRow - y;
+  const uint32_t* lower = centreRow + y;
+  while (y >= end) {
+    if constexpr ((kHalves & kUpperHalf) != 0) {
+      const uint32_t row = *upper + centre;
+      put(row + uint32_t(x));
+      put(row - uint32_t(x));
+    }
+    if constexpr ((kHalves & kLowerHalf) != 0) {
+      const uint32_t row = *lower + centre;
+      put(row + uint32_t(x));
+      put(row - uint32_t(x));
+    }
+    if (d + y > 0) {
+      --y;
+      d -= 2 * y + 1;
+      ++upper;
+      --lower;
+    }
+    if (x > d) {
+      ++x;
+      d += 2 * x + 1;
+    }
+  }
+  st = CircleStepper{x, y, d};
+}
+
+// One half from st while st.y >= 0, in the order the steps reach its rows, each bank's rows
+// through its window bytes: a run of rows wholly in one bank at a time, and a row across a
+// bank end twice, the points in each bank in turn. The pass ends at the first row reaching
+// bank stop (a row across its end has its points in the other bank stored first). When snap
+// is given, the state at the first step with y <= snapY is kept there.
+template <uint32_t kHalf, class W>
+void PlotCircleHalf(W& w, const CircleRows& g, CircleStepper& st, uint32_t stop, int32_t snapY,
+                    CircleStepper* snap, uint8_t value) {
+  while (st.y >= 0) {
+    const int32_t y = st.y;
+    if (snap && y <= snapY) {
+      *snap = st;
+      snap = nullptr;
+    }
+    const uint32_t entry = g.EntryBank<kHalf>(y), exit = g.ExitBank<kHalf>(y);
+    if (entry == exit) {
+      if (entry == stop) return;
+      int32_t end = g.LastInBank<kHalf>(entry, 0, y);
+      if (snap && snapY < y && snapY >= end) end = snapY + 1;
+      CircleRun<kHalf, false>(w, g, st, end, entry, value);
+      continue;
+    }
+    const CircleStepper row = st;
+    if (entry != stop)
+      CircleRun<kHalf, true>(w, g, st, y, entry, value);
+    else
+      SkipCircleSteps(st, y);
+    if (exit == stop) return;
+    st = row;
+    CircleRun<kHalf, true>(w, g, st, y, exit, value);
+  }
+}
+
+// A banked circle wholly inside the drawable area over more than one bank. When the centre
+// row lies in one bank c, both halves reach c last, near the centre row: the half whose
+// first bank is nearer the bank shown is stored up to c, then c's rows of both halves
+// from one stepping (its state kept on the way), then the other half's banks from its first
+// bank up to c, its steps taken again from the top. A circle drawn again moves the window
+// no more than the banks it spans (it ends where the next one starts), and no point is
+// gathered. A centre row across a bank end has no such bank: each half is stored whole.
+template <class W>
+void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius, uint8_t value) {
+  const CircleRows g{s.rows + cy, uint32_t(cx), uint32_t(radius) + 1};
+  const int32_t shown = w.ShownBank();
+  const int32_t upperFirst = int32_t(g.EntryBank<kUpperHalf>(radius));
+  const int32_t lowerFirst = int32_t(g.EntryBank<kLowerHalf>(radius));
+  const bool upperNear = shown < 0 || std::abs(shown - upperFirst) <= std::abs(shown - lowerFirst);
+  CircleStepper st = CircleStepper::Start(radius), again = st;
+  const uint32_t c = g.EntryBank<kUpperHalf>(0);
+  if (c != g.ExitBank<kUpperHalf>(0)) {
+    if (upperNear) {
+      PlotCircleHalf<kUpperHalf>(w, g, st, UINT32_MAX, -1, nullptr, value);
+      PlotCircleHalf<kLowerHalf>(w, g, again, UINT32_MAX, -1, nullptr, value);
+    } else {
+      PlotCircleHalf<kLowerHalf>(w, g, st, UINT32_MAX, -1, nullptr, value);
+      PlotCircleHalf<kUpperHalf>(w, g, again, UINT32_MAX, -1, nullptr, value);
+    }
+    return;
+  }
+  // Each half's first row reaching c, and whether it also reaches another bank.
+  const int32_t upperFrom = g.FirstInBank<kUpperHalf>(c, radius);
+  const int32_t lowerFrom = g.FirstInBank<kLowerHalf>(c, radius);
+  const bool upperAcross = g.EntryBank<kUpperHalf>(upperFrom) != c;
+  const bool lowerAcross = g.EntryBank<kLowerHalf>(lowerFrom) != c;
+  const int32_t from = std::max(upperFrom, lowerFrom);
+  CircleStepper shared = st;
+  if (upperNear)
+    PlotCircleHalf<kUpperHalf>(w, g, st, c, from, &shared, value);
+  else
+    PlotCircleHalf<kLowerHalf>(w, g, st, c, from, &shared, value);
+  // c's rows: first those of the half that reaches c sooner, then both halves together.
+  if (upperFrom > lowerFrom) {
+    if (upperAcross) CircleRun<kUpperHalf, true>(w, g, shared, upperFrom, c, value);
+    CircleRun<kUpperHalf, false>(w, g, shared, lowerFrom + 1, c, value);
+  } else if (lowerFrom > upperFrom) {
+    if (lowerAcross) CircleRun<kLowerHalf, true>(w, g, shared, lowerFrom, c, value);
+    CircleRun<kLowerHalf, false>(w, g, shared, upperFrom + 1, c, value);
+  }
+  const int32_t both = std::min(upperFrom, lowerFrom);
+  if ((upperFrom == both && upperAcross) || (lowerFrom == both && lowerAcross))
+    CircleRun<kBothHalves, true>(w, g, shared, both, c, value);
+  CircleRun<kBothHalves, false>(w, g, shared, 0, c, value);
+  if (upperNear)
+    PlotCircleHalf<kLowerHalf>(w, g, again, c, -1, nullptr, value);
+  else
+    PlotCircleHalf<kUpperHalf>(w, g, again, c, -1, nullptr, value);
 }
 
 template <class W>
@@ -171,13 +303,7 @@ void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t rad
       });
       return;
     }
-    // Start with the half whose far end is nearer the bank the window shows: a circle drawn
-    // again where the last one ended moves the window once less.
-    const uint32_t centreBank = (rows[cy] + uint32_t(cx)) >> 16;
-    if (w.ShownBank() > int32_t(centreBank))
-      PlotCircleSpread<1>(s, w, cx, cy, radius, value);
-    else
-      PlotCircleSpread<-1>(s, w, cx, cy, radius, value);
+    PlotCircleBanks(s, w, cx, cy, radius, value);
   } else {
     switch (RowStoresFor(s.width)) {
       case 8:

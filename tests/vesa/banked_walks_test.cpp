@@ -65,14 +65,16 @@ std::vector<Segment> Segments(int w, int h, uint32_t seed) {
 }
 
 // Circles over a w x h area: wholly inside (small and large), across the edges, centres
-// outside, and radius 0.
+// outside, a centre row that the first bank end crosses (at pitch w), and radius 0.
 std::vector<std::pair<Segment, int16_t>> Circles(int w, int h) {
   const int16_t mx = int16_t(w / 2), my = int16_t(h / 2);
+  const Segment acrossBankEnd{int16_t(65536 % w + (65536 % w < 60 ? 60 : 0)), int16_t(65536 / w), 0,
+                              0};
   std::vector<std::pair<Segment, int16_t>> out;
   for (int16_t radius : {0, 1, 7, 40, 101, 180, 250, 383, 600})
     for (Segment c : {Segment{mx, my, 0, 0}, Segment{int16_t(mx / 3), int16_t(my / 2), 0, 0},
                       Segment{int16_t(w - 20), int16_t(h - 50), 0, 0}, Segment{-30, my, 0, 0},
-                      Segment{mx, int16_t(h + 10), 0, 0}})
+                      Segment{mx, int16_t(h + 10), 0, 0}, acrossBankEnd})
       out.push_back({c, radius});
   return out;
 }
@@ -156,12 +158,12 @@ TEST_P(BankedWalksTest, CirclesGiveTheGenericPixels) {
     SCOPED_TRACE(testing::Message() << "centre " << c.x1 << "," << c.y1 << " radius " << radius);
     memory().Clear(0);
     memory().Circle(c.x1, c.y1, radius, 5);
-    // With the window first showing the top bank and then the last: the circle starts with
-    // the half nearer the bank shown.
-    for (const bool fromTop : {true, false}) {
-      SCOPED_TRACE(fromTop ? "window at the top" : "window at the bottom");
+    // With the window first showing the top bank, the last and the middle one: the circle
+    // starts with the half nearer the bank shown.
+    for (const int16_t row : {int16_t(0), int16_t(v().maxY), int16_t(v().maxY / 2)}) {
+      SCOPED_TRACE(testing::Message() << "window at row " << row);
       v().Clear(0);
-      v().PutPixel(fromTop ? 0 : int16_t(v().maxX), fromTop ? 0 : int16_t(v().maxY), 0);
+      v().PutPixel(0, row, 0);
       v().Circle(c.x1, c.y1, radius, 5);
       ExpectSame();
     }
