@@ -52,7 +52,9 @@ void PlotCircleHost(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radiu
 }
 
 // The stepping of CircleSteps (screen/shape_math.h) held between steps, so that a banked
-// circle can take the steps in runs and take some of them again.
+// circle can take the steps in runs and take some of them again. For every radius of 16
+// bits, a step from x < y always moves x on (only y needs its test), and one from x >= y
+// always moves y on (only x needs its test): the runs take the steps as two such loops.
 struct CircleStepper {
   int32_t x, y, d;
   static CircleStepper Start(int32_t radius) { return CircleStepper{0, radius, 2 - 2 * radius}; }
@@ -166,7 +168,7 @@ template <uint32_t kHalves, bool kChecked, class W>
   // The rows at cy - y and cy + y, followed as y falls.
   const uint32_t* upper = centreRow - y;
   const uint32_t* lower = centreRow + y;
-  while (y >= end) {
+  auto plot = [&] {
     if constexpr ((kHalves & kUpperHalf) != 0) {
       const uint32_t row = *upper + centre;
       put(row + uint32_t(x));
@@ -177,12 +179,26 @@ template <uint32_t kHalves, bool kChecked, class W>
       put(row + uint32_t(x));
       put(row - uint32_t(x));
     }
+  };
+  // The steps of CircleSteps in two parts (see CircleStepper): x grows at every step while
+  // x < y, and y falls at every step after.
+  while (y >= end && x < y) {
+    plot();
     if (d + y > 0) {
       --y;
       d -= 2 * y + 1;
       ++upper;
       --lower;
     }
+    ++x;
+    d += 2 * x + 1;
+  }
+  while (y >= end) {
+    plot();
+    --y;
+    d -= 2 * y + 1;
+    ++upper;
+    --lower;
     if (x > d) {
       ++x;
       d += 2 * x + 1;
