@@ -305,18 +305,9 @@ void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t rad
     const uint32_t last = rows[cy + radius] + uint32_t(cx) + reach;
     if (first >> 16 == last >> 16) {
       // The whole outline in one bank: its four points per step through the window bytes.
-      uint8_t* p = w.Window(first >> 16);
-      if (!p) return;
-      const uint32_t base = first & ~0xFFFFu;
-      CircleSteps(radius, [&](int32_t x, int32_t y) {
-        const uint32_t below = rows[cy + y] + uint32_t(cx) - base;
-        const uint32_t above = rows[cy - y] + uint32_t(cx) - base;
-        // (The masks keep the stores in the window whatever the row table holds.)
-        p[(below + uint32_t(x)) & 0xFFFF] = value;
-        p[(above + uint32_t(x)) & 0xFFFF] = value;
-        p[(below - uint32_t(x)) & 0xFFFF] = value;
-        p[(above - uint32_t(x)) & 0xFFFF] = value;
-      });
+      const CircleRows g{rows + cy, uint32_t(cx), reach};
+      CircleStepper st = CircleStepper::Start(radius);
+      CircleRun<kBothHalves, false>(w, g, st, 0, first >> 16, value);
       return;
     }
     PlotCircleBanks(s, w, cx, cy, radius, value);
