@@ -145,6 +145,39 @@ inline void SkipCircleSteps(CircleStepper& st, int32_t end) {
   st = CircleStepper{x, y, d};
 }
 
+#if defined(__OPTIMIZE_SIZE__)
+// Built for size: one form of the run for every caller, its halves and its test taken as
+// values, the steps in one loop.
+template <class W>
+[[gnu::noinline]] void CircleRunAny(W& w, const CircleRows& g, CircleStepper& st, int32_t end,
+                                    uint32_t bank, uint32_t halves, bool checked, uint8_t value) {
+  uint8_t* const p = w.Window(bank);
+  const uint32_t centre = g.cx - (bank << 16);
+  int32_t x = st.x, y = st.y, d = st.d;
+  while (y >= end) {
+    for (const int32_t row : {-y, y}) {
+      if ((halves & (row == -y ? kUpperHalf : kLowerHalf)) == 0 || !p) continue;
+      const uint32_t at = g.centreRow[row] + centre;
+      for (const uint32_t point : {at + uint32_t(x), at - uint32_t(x)})
+        if (!checked || point < 0x10000) p[point & 0xFFFF] = value;
+    }
+    if (d + y > 0) {
+      --y;
+      d -= 2 * y + 1;
+    }
+    if (x > d) {
+      ++x;
+      d += 2 * x + 1;
+    }
+  }
+  st = CircleStepper{x, y, d};
+}
+template <uint32_t kHalves, bool kChecked, class W>
+void CircleRun(W& w, const CircleRows& g, CircleStepper& st, int32_t end, uint32_t bank,
+               uint8_t value) {
+  CircleRunAny(w, g, st, end, bank, kHalves, kChecked, value);
+}
+#else
 // The steps from st while st.y >= end, storing the points of kHalves in bank through its
 // window bytes. kChecked: only the points that lie in the bank (a row across a bank end);
 // else every point, the row wholly in the bank (the masks keep the stores in the window
@@ -207,6 +240,8 @@ template <uint32_t kHalves, bool kChecked, class W>
   st = CircleStepper{x, y, d};
 }
 
+#endif
+
 // One half from st while st.y >= 0, in the order the steps reach its rows, each bank's rows
 // through its window bytes: a run of rows wholly in one bank at a time, and a row across a
 // bank end twice, the points in each bank in turn. The pass ends at the first row reaching
@@ -240,6 +275,48 @@ void PlotCircleHalf(W& w, const CircleRows& g, CircleStepper& st, uint32_t stop,
   }
 }
 
+#if defined(__OPTIMIZE_SIZE__)
+// Built for size: each half whole from its own stepping, bank by bank in the order its rows
+// come (a row across a bank end twice, as in PlotCircleHalf), the half nearer the bank shown
+// first; one function for both halves.
+template <class W>
+[[gnu::noinline]] void PlotCircleHalfAny(W& w, const CircleRows& g, int16_t radius, uint32_t half,
+                                         uint8_t value) {
+  const int32_t sign = half == kUpperHalf ? -1 : 1;
+  // The bank of the end of the half's row at y that the steps reach first (last: false) or
+  // last (last: true).
+  auto bankOf = [&](int32_t y, bool last) {
+    const uint32_t centre = g.centreRow[sign * y] + g.cx;
+    return ((half == kUpperHalf) == last ? centre + g.reach : centre - g.reach) >> 16;
+  };
+  CircleStepper st = CircleStepper::Start(radius);
+  while (st.y >= 0) {
+    const int32_t y = st.y;
+    const uint32_t entry = bankOf(y, false), exit = bankOf(y, true);
+    if (entry == exit) {
+      int32_t end = y;
+      while (end > 0 && bankOf(end - 1, true) == entry)
+        --end;
+      CircleRunAny(w, g, st, end, entry, half, false, value);
+      continue;
+    }
+    const CircleStepper row = st;
+    CircleRunAny(w, g, st, y, entry, half, true, value);
+    st = row;
+    CircleRunAny(w, g, st, y, exit, half, true, value);
+  }
+}
+template <class W>
+void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius, uint8_t value) {
+  const CircleRows g{s.rows + cy, uint32_t(cx), uint32_t(radius) + 1};
+  const int32_t shown = w.ShownBank();
+  const int32_t upperFirst = int32_t(g.EntryBank<kUpperHalf>(radius));
+  const int32_t lowerFirst = int32_t(g.EntryBank<kLowerHalf>(radius));
+  const bool upperNear = shown < 0 || std::abs(shown - upperFirst) <= std::abs(shown - lowerFirst);
+  PlotCircleHalfAny(w, g, radius, upperNear ? kUpperHalf : kLowerHalf, value);
+  PlotCircleHalfAny(w, g, radius, upperNear ? kLowerHalf : kUpperHalf, value);
+}
+#else
 // A banked circle wholly inside the drawable area over more than one bank. When the centre
 // row lies in one bank c, both halves reach c last, near the centre row: the half whose
 // first bank is nearer the bank shown is stored up to c, then c's rows of both halves
@@ -294,6 +371,8 @@ void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radi
   else
     PlotCircleHalf<kUpperHalf>(w, g, again, c, -1, nullptr, value);
 }
+
+#endif
 
 template <class W>
 void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius,
