@@ -148,9 +148,15 @@ inline OffsetSteps OffsetStepsOf(const LineWalk& walk, uint32_t pitch) {
 
 /// How many times a walk over rows pitch bytes apart stores the first pixel of each row.
 inline uint32_t RowStoresFor(uint32_t pitch) {
+#if defined(__OPTIMIZE_SIZE__)
+  // Built for size (the browser pages): once, so that each walk keeps one form.
+  static_cast<void>(pitch);
+  return 1;
+#else
   if (pitch % 4096 == 0) return 8;
   if (pitch % 1024 == 0) return 4;
   return 1;
+#endif
 }
 
 /// Stores value at p kTimes times (see RowStoresFor); volatile, so that the compiler keeps

@@ -429,14 +429,15 @@ void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, u
     uint32_t q0[kCircleChunk], q1[kCircleChunk], q2[kCircleChunk], q3[kCircleChunk];
     size_t n0 = 0, n1 = 0, n2 = 0, n3 = 0, steps = 0;
     auto flush = [&] {
-      for (size_t i = 0; i < n0; ++i)
-        pen.Put(q0[i], value);
-      for (size_t i = n3; i-- > 0;)
-        pen.Put(q3[i], value);
-      for (size_t i = 0; i < n1; ++i)
-        pen.Put(q1[i], value);
-      for (size_t i = n2; i-- > 0;)
-        pen.Put(q2[i], value);
+      struct Quarter {
+        const uint32_t* points;
+        size_t count;
+        bool backwards;
+      };
+      for (const Quarter q : {Quarter{q0, n0, false}, Quarter{q3, n3, true}, Quarter{q1, n1, false},
+                              Quarter{q2, n2, true}})
+        for (size_t i = 0; i < q.count; ++i)
+          pen.Put(q.points[q.backwards ? q.count - 1 - i : i], value);
       n0 = n1 = n2 = n3 = steps = 0;
     };
     CircleSteps(radius, [&](int32_t x, int32_t y) {
