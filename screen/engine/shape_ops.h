@@ -426,26 +426,25 @@ void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, u
     // (left, above) backwards: right-below up to the centre row, left-above on up to the
     // top, right-above down to the centre row, left-below on down to the bottom. The
     // window follows that path through the banks.
-    uint32_t q0[kCircleChunk], q1[kCircleChunk], q2[kCircleChunk], q3[kCircleChunk];
-    size_t n0 = 0, n1 = 0, n2 = 0, n3 = 0, steps = 0;
+    // Quarter k lies at (cx + sx[k] * x, cy + sy[k] * y); they are written in the order 0,
+    // 3, 1, 2, quarters 2 and 3 backwards.
+    uint32_t quarters[4][kCircleChunk];
+    size_t counts[4] = {0, 0, 0, 0}, steps = 0;
+    static constexpr int32_t sx[4] = {1, 1, -1, -1}, sy[4] = {1, -1, 1, -1};
     auto flush = [&] {
-      struct Quarter {
-        const uint32_t* points;
-        size_t count;
-        bool backwards;
-      };
-      for (const Quarter q : {Quarter{q0, n0, false}, Quarter{q3, n3, true}, Quarter{q1, n1, false},
-                              Quarter{q2, n2, true}})
-        for (size_t i = 0; i < q.count; ++i)
-          pen.Put(q.points[q.backwards ? q.count - 1 - i : i], value);
-      n0 = n1 = n2 = n3 = steps = 0;
+      for (const uint32_t k : {0u, 3u, 1u, 2u}) {
+        const size_t count = counts[k];
+        for (size_t i = 0; i < count; ++i)
+          pen.Put(quarters[k][k >= 2 ? count - 1 - i : i], value);
+        counts[k] = 0;
+      }
+      steps = 0;
     };
     CircleSteps(radius, [&](int32_t x, int32_t y) {
-      uint32_t at;
-      if (offsetOf(cx + x, cy + y, at)) q0[n0++] = at;
-      if (offsetOf(cx + x, cy - y, at)) q1[n1++] = at;
-      if (offsetOf(cx - x, cy + y, at)) q2[n2++] = at;
-      if (offsetOf(cx - x, cy - y, at)) q3[n3++] = at;
+      for (uint32_t k = 0; k < 4; ++k) {
+        uint32_t at;
+        if (offsetOf(cx + sx[k] * x, cy + sy[k] * y, at)) quarters[k][counts[k]++] = at;
+      }
       if (++steps == size_t(kCircleChunk)) flush();
     });
     flush();
