@@ -83,12 +83,27 @@ template <class W, class Copy>
   } else {
     // Offset of the visible part of the row walked, a pitch further for each row.
     uint32_t start = line0 + uint32_t(x + from0);
+    constexpr uint32_t kBankBytes = 0x10000;
+#if !defined(__OPTIMIZE_SIZE__)
+    // The visible parts of all the rows in one bank that can be shown: walked as in host
+    // memory, through one pointer a pitch further for each row.
+    const uint64_t span = uint64_t(uint32_t(plan.last - plan.first) - 1) * pitch + visibleCount;
+    if (span <= kBankBytes)
+      if (uint8_t* q = w.Span(start, uint32_t(span))) {
+        WalkVisibleSpriteRuns<true>(
+            bytes, plan, visible, [](int32_t) {},
+            [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
+              copy(q + (column - from0), pixels, n);
+            },
+            [&] { q += pitch; });
+        return;
+      }
+#endif
     uint8_t* p = nullptr;
     // The bank the access handed out last (its first offset; none at first) and its 64 KB
     // of window bytes, kept in locals: the access's own record is memory that every pixel
     // store might change, so it would be read again at each row, while these stay in
     // registers. start - shownFirst wraps past any bank when start lies below it.
-    constexpr uint32_t kBankBytes = 0x10000;
     constexpr uint64_t kNoBank = uint64_t(1) << 40;
     uint64_t shownFirst = kNoBank;
     uint8_t* shownBytes = nullptr;
