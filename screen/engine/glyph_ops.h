@@ -894,7 +894,7 @@ void DrawKeptGlyphRows(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y
 
 // One BLF glyph, as WalkGlyphSprite draws it. A glyph wholly inside the surface's columns
 // that may be read back is drawn from the row cache (screen/engine/glyph_row_cache.h) when
-// its bytes are those kept there, else walked and then kept where it fits.
+// its bytes are those kept there, else walked (and kept where it fits).
 template <class W, class Rows>
 void DrawGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
                      const SpriteBytes& bytes, bool rewrite) {
@@ -902,16 +902,16 @@ void DrawGlyphSprite(const Screen& s, W& w, Rows& rowsOf, int16_t x, int16_t y,
   if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
 #if GLYF_GLYPH_ROW_CACHE
   if (rewrite && x >= 0 && int32_t(x) + 7 <= int32_t(s.maxX) && y >= 0) {
-    GlyphRowEntry& e = GlyphRowSlot(bytes.data());
-    if (e.sprite == bytes.data()) {
-      if (e.fits && e.Matches(bytes)) {
-        DrawKeptGlyphRows(s, w, rowsOf, x, y, e, plan.last);
-        return;
-      }
-      if (!e.fits) return WalkGlyphSprite(s, w, rowsOf, x, y, bytes, plan, rewrite);
+    bool seen = false;
+    GlyphRowEntry& e = GlyphRowSlot(bytes.data(), seen);
+    if (seen && e.kept && e.Matches(bytes)) {
+      DrawKeptGlyphRows(s, w, rowsOf, x, y, e, plan.last);
+      return;
     }
     WalkGlyphSprite(s, w, rowsOf, x, y, bytes, plan, rewrite);
-    FillGlyphRows(e, bytes);
+    // Kept from the second draw on, so that texts of more glyphs than the table holds do
+    // not read every glyph twice; tried once where it does not fit.
+    if (seen && (e.kept || !e.tried)) FillGlyphRows(e, bytes);
     return;
   }
 #endif

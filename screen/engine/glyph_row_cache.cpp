@@ -22,20 +22,22 @@ uint32_t SetOf(const uint8_t* sprite) {
 
 }  // namespace
 
-GlyphRowEntry& GlyphRowSlot(const uint8_t* sprite) {
+GlyphRowEntry& GlyphRowSlot(const uint8_t* sprite, bool& seen) {
   Set& set = table[SetOf(sprite)];
+  seen = true;
   if (set.way[0].sprite == sprite) return set.way[0];
   if (set.way[1].sprite == sprite) return set.way[1];
+  seen = false;
   set.last ^= 1;
   GlyphRowEntry& slot = set.way[set.last];
-  slot.sprite = nullptr;
-  slot.fits = false;
+  slot.sprite = sprite;
+  slot.tried = slot.kept = false;
   return slot;
 }
 
 void FillGlyphRows(GlyphRowEntry& slot, const SpriteBytes& sprite) {
-  slot.sprite = sprite.data();
-  slot.fits = false;
+  slot.tried = true;
+  slot.kept = false;
   uint16_t firstEntry = 0;
   if (!sprite.U16(kSpriteTableOffset, firstEntry)) return;
   const uint32_t rows = firstEntry / 2u;
@@ -64,7 +66,7 @@ void FillGlyphRows(GlyphRowEntry& slot, const SpriteBytes& sprite) {
   slot.firstEntry = firstEntry;
   slot.length = uint16_t(end - at);
   std::memcpy(slot.bytes, sprite.data() + at, slot.length);
-  slot.fits = true;
+  slot.kept = true;
 }
 
 }  // namespace glyf

@@ -1,7 +1,7 @@
 // The rows of small BLF glyphs as PutSprite draws them, kept between texts: for each row the
 // pixels of the glyph's first eight columns and which of them its runs write. A glyph whose
 // runs all end within eight columns, of at most kRows rows and kBytes bytes of row data,
-// gets an entry the first time it is drawn wholly inside the surface; later draws at any
+// gets an entry when it is drawn wholly inside the surface a second time; later draws at any
 // such place store each row with one merge instead of walking the runs again.
 //
 // An entry keeps a copy of the bytes it was read from, the first row-table entry and the row
@@ -31,8 +31,9 @@ struct GlyphRowEntry {
   static constexpr uint32_t kRows = 16;    // rows of a glyph kept
   static constexpr uint32_t kBytes = 224;  // bytes of its row data kept
 
-  const uint8_t* sprite = nullptr;  // the sprite's first byte when filled: a key, never read
-  bool fits = false;                // false: that sprite was found not to fit (a hint only)
+  const uint8_t* sprite = nullptr;  // the sprite's first byte: a key, never read
+  bool tried = false;               // FillGlyphRows ran for that sprite
+  bool kept = false;                // and found it fits: the rows below are its
   uint16_t firstEntry = 0;          // the first row-table entry: 2 x the rows
   uint16_t length = 0;              // bytes of row data, from offset 8 + firstEntry
   uint8_t written[kRows];           // bit 7 - c set: column c is written
@@ -49,12 +50,12 @@ struct GlyphRowEntry {
   }
 };
 
-// The entry kept for the sprite whose bytes start at sprite (its slot, filled or not).
-GlyphRowEntry& GlyphRowSlot(const uint8_t* sprite);
+// The entry for the sprite whose bytes start at sprite; seen tells whether it was there
+// already (else a new one, neither tried nor kept, now holds that key).
+GlyphRowEntry& GlyphRowSlot(const uint8_t* sprite, bool& seen);
 
-// Reads the sprite's rows into the slot; when the sprite does not fit an entry (rows, bytes,
-// a run past column 7, a row cut short by the end of the block) the slot only records that,
-// so that later draws of it do not try again.
+// Reads the sprite's rows into the slot and marks it tried; kept only when the sprite fits
+// an entry (rows, bytes, no run past column 7, no row cut short by the end of the block).
 void FillGlyphRows(GlyphRowEntry& slot, const SpriteBytes& sprite);
 
 }  // namespace glyf

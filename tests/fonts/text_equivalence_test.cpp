@@ -209,12 +209,15 @@ TEST(TextEquivalence, GlyphBytesChangedBetweenTextsAreDrawnAsTheyAreNow) {
       font.DrawText(4, 3, text);
       EXPECT_EQ(SurfaceFrame(*m), SurfaceFrame(own));
     };
+    // Three texts with the glyphs first walked, then kept, then drawn from what was kept.
     drawBoth();
     drawBoth();
-    // The change (at 0: the last pixel byte of sprite 'A'), then the same text again.
+    drawBoth();
+    // The change (at 0: the last pixel byte of sprite 'A'), then the same text twice.
     const uint32_t at = c.at != 0 ? c.at : font.glyphOffsets['B'] - 1;
     WriteBlock(font.glyphBlock, at,
                {c.at != 0 ? c.value : uint8_t(BlockBytes(font.glyphBlock, at, 1)[0] + 1)});
+    drawBoth();
     drawBoth();
     font.Destroy();
   }
