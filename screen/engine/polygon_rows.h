@@ -141,10 +141,11 @@ class HeldCursor {
       right = prev_ - 1;
       prev_ = value;
     }
-    const int32_t count = count_ - countStep_;
-    const int32_t carry = count >> 31;
-    count_ = count + (modulus_ & carry);
-    value_ += valueStep_ + (carryStep_ & carry);
+    // Both outcomes computed, one chosen (conditional moves on the count's sign).
+    const int32_t count = count_ - countStep_, next = value_ + valueStep_;
+    const bool carry = count < 0;
+    count_ = carry ? count + modulus_ : count;
+    value_ = carry ? next + carryStep_ : next;
   }
 
   /// Writes the position back into the cursor.
