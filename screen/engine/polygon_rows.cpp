@@ -19,7 +19,7 @@ inline int64_t CeilDiv(int64_t a, int64_t b) {
   return -FloorDiv(-a, b);
 }
 
-// The tie rule of one end of a walked edge (see screen/rasterize_edge.cpp).
+// The tie rule of one end of a walked edge (see the closed form in polygon_rows.h).
 struct EndRule {
   int32_t last;      // the last k the end reaches
   int32_t towardAt;  // -1: none

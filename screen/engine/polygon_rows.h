@@ -1,11 +1,21 @@
-// The rows of a filled polygon, produced top to bottom without the span table. Each edge is
-// cut into parts whose pixels follow one rule from row to row: a fixed run (a row or a
-// column), one pixel per row (an edge steeper than 45 degrees), or one run per row (a flatter
+// The rows of a filled polygon, produced top to bottom as they are painted. Each edge is cut
+// into parts whose pixels follow one rule from row to row: a fixed run (a row), one pixel
+// per row (a column, or an edge steeper than 45 degrees), or one run per row (a flatter
 // edge); a part is an end of the edge as RasterizeEdge walks it, from that end to the pixel
 // where the other end's pixels take over. A cursor steps each part a row at a time, and a
 // row's span is the union of the runs of the parts on it: the pixels are exactly those
-// RasterizeEdge records (see the closed form in screen/rasterize_edge.cpp), the rows those
-// FillPolygon paints from the table.
+// RasterizeEdge records, the rows those FillPolygon paints from the span table.
+//
+// The walk's pixels in closed form. Take one end of an edge (at major offset k = 0), its
+// major length dx >= 1 and minor length dy <= dx (the axes exchanged for a steep edge): the
+// pixel k steps from that end lies floor((2*k*dy + dx - t) / (2*dx)) steps across, the exact
+// k*dy/dx rounded to nearest. Only a tie (k*dy/dx ending in one half) depends on t, which is
+// how the walk's pairs of steps decide it: 0 (rounded away from the end) for a slope below
+// one half; for a slope of one half or more, 1 (rounded toward the end) at even k and 0 at
+// odd k, except that the end with the larger major coordinate (E) rounds its last pixel
+// toward itself when (dx - 1) & 3 is 3. The walk's passes reach k = 0 .. 2*p + min(r, 2)
+// from the other end (S) and k = 0 .. 2*p + (r == 3) from E, with p = (dx - 1) >> 2 and
+// r = (dx - 1) & 3.
 #pragma once
 
 #include <cstdint>
@@ -20,10 +30,10 @@ namespace glyf {
 // modulus back and value gets carryStep too. Steep parts (kAcross, one pixel per row) step
 // the pixel's x; flat parts (kAlong, a run per row) step the cut after the row's run (the
 // first x of the next row's run, or one past it, whichever way the runs go), prev being
-// the cut before it. These follow the closed form of screen/rasterize_edge.cpp, the count
-// counting down the remainder of its division: at count == tieCount the exact position
-// lies halfway, and the tie rule (ties at even k, and at k == towardAt, rounded toward the
-// end) moves value by tieShift.
+// the cut before it. These follow the closed form above, the count counting down the
+// remainder of its division: at count == tieCount the exact position lies halfway, and the
+// tie rule (ties at even k, and at k == towardAt, rounded toward the end) moves value by
+// tieShift.
 struct EdgeCursor {
   // kAlongRight: the runs move right from row to row (value > prev), kAlongLeft: left.
   enum Kind : int32_t { kFixed, kAcross, kAlongRight, kAlongLeft };
