@@ -22,6 +22,14 @@
 #include <glyf/screen/engine/sprite_walk.h>
 #include <glyf/screen/sprite.h>
 
+// Builds optimised for size (the browser pages) keep one form of the DPF cell row store and
+// store banked text through the general paths only.
+#if defined(__OPTIMIZE_SIZE__)
+#define GLYF_TEXT_ROW_STORES 0
+#else
+#define GLYF_TEXT_ROW_STORES 1
+#endif
+
 namespace glyf {
 
 // Byte masks of the bits of a DPF row byte: byte i of entry b is FFh when bit 7 - i of b is
@@ -361,10 +369,13 @@ inline bool DrawWholeCells(const Screen& s, uint8_t* base, const BitText& t) {
   uint8_t* rowAt[256];
   for (uint32_t r = 0; r < t.rows; ++r)
     rowAt[r] = base + (line[r] - top);
-  if (narrow)
-    StoreCellRows<true>(rowAt, 0, t, 0, t.rows);
-  else
-    StoreCellRows<false>(rowAt, 0, t, 0, t.rows);
+  if constexpr (GLYF_TEXT_ROW_STORES) {
+    if (narrow) {
+      StoreCellRows<true>(rowAt, 0, t, 0, t.rows);
+      return true;
+    }
+  }
+  StoreCellRows<false>(rowAt, 0, t, 0, t.rows);
   return true;
 }
 
@@ -483,7 +494,7 @@ void DrawBitText(const Screen& s, W& w, const BitText& t, int32_t shown) {
   const bool rewrite = w.Rewritable();
   if constexpr (!W::kBanked) {
     if (rewrite && DrawWholeCells(s, w.Span(first, 1), t)) return;
-  } else {
+  } else if constexpr (GLYF_TEXT_ROW_STORES) {
     if (rewrite && DrawWholeCellsByBank(s, w, t, shown)) return w.FinishPixel();
   }
   // Host memory is reached from the first row's offset, banked memory by linear offsets.
@@ -741,7 +752,8 @@ void DrawByteText(const Screen& s, W& w, const ByteText& t) {
   const uint8_t* const colours = t.colours;
   const uint64_t ones8 = kEveryByte * colours[1];
   const bool rewrite = w.Rewritable();
-  if constexpr (W::kBanked) {
+  if constexpr (!GLYF_TEXT_ROW_STORES) {
+  } else if constexpr (W::kBanked) {
     if (DrawByteGlyphsByBank(s, w, t, ones8, rewrite)) return w.FinishPixel();
   } else {
     // Host memory: a line of glyphs inside the drawable area through one pointer.
