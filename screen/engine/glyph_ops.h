@@ -336,7 +336,9 @@ inline void StoreCellRows(uint8_t* const* rowAt, uint32_t left, const BitText& t
       }
       continue;
     }
-    const uint32_t keep = 0xFFu << (8 - width) & 0xFFu;
+    // The bits of a row byte inside a width of 1 to 8 columns.
+    static constexpr uint8_t kKeep[9] = {0, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+    const uint32_t keep = kKeep[width];
     auto row = [&](uint32_t r) { Merge8(rowAt[r] + dx, colours8, BitMask(bytes[r] & keep)); };
     uint32_t r = r0;
     for (; r + 4 <= r1; r += 4) {  // four rows a step: the passes of a bank often have four
