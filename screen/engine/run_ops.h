@@ -63,6 +63,8 @@ struct AccessRuns {
   GLYF_INLINE static void Fill(W& w, uint32_t at, uint8_t value, uint32_t n) {
     w.Fill(at, value, n);
   }
+  // n bytes at p, which the access handed out.
+  GLYF_INLINE static void FillAt(uint8_t* p, uint8_t value, uint32_t n) { FillRun(p, value, n); }
 };
 #if GLYF_WIDE_FILLS
 struct WideRuns {
@@ -75,16 +77,42 @@ struct WideRuns {
       FillWide(w.Span(at, n), value, n);
     }
   }
+  GLYF_INLINE static void FillAt(uint8_t* p, uint8_t value, uint32_t n) { FillWide(p, value, n); }
 };
 #endif
 
+// The rows of a bar through one pointer stepped by the pitch: on the host all of them, in
+// banked memory those that end in the bank of the row that opens the run (a row across a
+// bank end, or in a bank that cannot be shown, goes through the access on its own).
 template <class Runs, class W>
 GLYF_INLINE void BarRows(const Screen& s, W& w, const PixelBox& box, uint8_t value) {
   const uint32_t count = uint32_t(box.right) - box.left + 1;
   const uint32_t pitch = s.width;  // a local: the pixel stores could alias the field
   uint32_t at = RowOffset(s, box.left, box.top);
-  for (uint32_t y = box.top; y <= box.bottom; ++y, at += pitch)
-    Runs::Fill(w, at, value, count);
+  uint32_t rows = uint32_t(box.bottom) - box.top + 1;
+  if constexpr (!W::kBanked) {
+    uint8_t* p = w.Span(at, count);  // the opened range is one piece
+    for (; rows > 0; --rows, p += pitch)
+      Runs::FillAt(p, value, count);
+  } else {
+    while (rows > 0) {
+      uint8_t* p = w.Span(at, count);
+      if (!p) {
+        Runs::Fill(w, at, value, count);
+        --rows, at += pitch;
+        continue;
+      }
+      // This row and those after it whose last byte lies in the same bank (the row's end
+      // is below the bank's last offset, so n >= 1).
+      const uint32_t end = at + count - 1;
+      uint32_t n = ((end | 0xFFFFu) - end) / pitch + 1;
+      if (n > rows) n = rows;
+      rows -= n;
+      at += n * pitch;
+      for (; n > 0; --n, p += pitch)
+        Runs::FillAt(p, value, count);
+    }
+  }
 }
 
 // Row y from left to right, clipped as HLine clips it.
