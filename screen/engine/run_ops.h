@@ -146,17 +146,24 @@ GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& 
   SpanEntry* const table = SpanTable;
   HeldCursor<kA> a(ca);
   HeldCursor<kB> b(cb);
-  const uint32_t* const rows = s.rows;
+  // On the host with no row to clip, a pointer to the row's column 0 stepped by the pitch.
+  constexpr bool kStepped = Inside && !W::kBanked;
+  const uint32_t pitch = s.width;
+  uint8_t* row = kStepped ? w.Span(RowOffset(s, 0, uint16_t(y)), 1) : nullptr;
   for (; y <= last; ++y) {
     int32_t l1, r1, l2, r2;
     a.Step(y, l1, r1);
     b.Step(y, l2, r2);
     const int32_t left = l1 < l2 ? l1 : l2, right = r1 > r2 ? r1 : r2;
     table[y] = SpanEntry{int16_t(left), int16_t(right)};
-    if (Inside)
-      Runs::Fill(w, rows[y] + uint32_t(left), value, uint32_t(right - left + 1));
-    else
+    if constexpr (kStepped) {
+      Runs::FillAt(row + left, value, uint32_t(right - left + 1));
+      row += pitch;
+    } else if constexpr (Inside) {
+      Runs::Fill(w, RowOffset(s, uint16_t(left), uint16_t(y)), value, uint32_t(right - left + 1));
+    } else {
       SpanRow<Runs>(s, w, y, int16_t(left), int16_t(right), value);
+    }
   }
   a.Store(ca);
   b.Store(cb);
