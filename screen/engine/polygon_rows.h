@@ -120,7 +120,7 @@ inline void StepEdgeCursor(EdgeCursor& c, int32_t y, int32_t& left, int32_t& rig
 template <int32_t kKind>
 class HeldCursor {
  public:
-  explicit HeldCursor(const EdgeCursor& c)
+  GLYF_INLINE explicit HeldCursor(const EdgeCursor& c)
       : c_(c),
         value_(c.value),
         prev_(c.prev),
@@ -159,7 +159,7 @@ class HeldCursor {
   }
 
   /// Writes the position back into the cursor.
-  void Store(EdgeCursor& c) const {
+  GLYF_INLINE void Store(EdgeCursor& c) const {
     c.value = value_;
     c.prev = prev_;
     c.count = count_;

@@ -65,6 +65,7 @@ struct AccessRuns {
   }
   // n bytes at p, which the access handed out.
   GLYF_INLINE static void FillAt(uint8_t* p, uint8_t value, uint32_t n) { FillRun(p, value, n); }
+  static constexpr bool kSpanFirst = false;  // each run through the access's Fill
 };
 #if GLYF_WIDE_FILLS
 struct WideRuns {
@@ -78,6 +79,7 @@ struct WideRuns {
     }
   }
   GLYF_INLINE static void FillAt(uint8_t* p, uint8_t value, uint32_t n) { FillWide(p, value, n); }
+  static constexpr bool kSpanFirst = true;  // each run through Span, Fill when that gives none
 };
 #endif
 
@@ -140,9 +142,54 @@ GLYF_INLINE void SpanRows(const Screen& s, W& w, const SpanEntry* table, int32_t
 // Rows y..last of a polygon where only the parts a and b lie (both reaching row last),
 // their cursors held in locals so that the stepping stays in registers beside the stores.
 // Inside: every point of the polygon lies in columns 0..maxX, so no row needs clipping.
+// PolygonBand in banked memory for runs that go through Span first, with no row to clip:
+// the rows that lie in the bank the last Span showed are stored through its bytes, with no
+// call in the loop (a call there would keep the cursors in memory); any other row leaves the
+// loop and goes through Span (or Fill) as WideRuns sends it, the same calls in the same order.
+template <class Runs, int32_t kA, int32_t kB, class W>
+GLYF_INLINE void PolygonBandBanked(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& cb, int32_t y,
+                                   int32_t last, uint8_t value) {
+  SpanEntry* const table = SpanTable;
+  uint8_t* bytes = nullptr;  // the bytes of the bank from offset base, once a Span gave them
+  uint32_t base = 0;
+  while (y <= last) {
+    uint32_t at = 0, n = 0;
+    {
+      HeldCursor<kA> a(ca);
+      HeldCursor<kB> b(cb);
+      for (; y <= last; ++y) {
+        int32_t l1, r1, l2, r2;
+        a.Step(y, l1, r1);
+        b.Step(y, l2, r2);
+        const int32_t left = l1 < l2 ? l1 : l2, right = r1 > r2 ? r1 : r2;
+        table[y] = SpanEntry{int16_t(left), int16_t(right)};
+        at = RowOffset(s, uint16_t(left), uint16_t(y));
+        n = uint32_t(right - left + 1);
+        const uint32_t in = at - base;
+        if (!bytes || in >= 0x10000u || in + n > 0x10000u) break;
+        Runs::FillAt(bytes + in, value, n);
+      }
+      a.Store(ca);
+      b.Store(cb);
+    }
+    if (y > last) return;
+    if (uint8_t* p = w.Span(at, n)) {
+      Runs::FillAt(p, value, n);
+      bytes = p - (at & 0xFFFFu);
+      base = at & ~0xFFFFu;
+    } else {
+      w.Fill(at, value, n);
+      bytes = nullptr;
+    }
+    ++y;
+  }
+}
+
 template <class Runs, bool Inside, int32_t kA, int32_t kB, class W>
 GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& cb, int32_t y,
                              int32_t last, uint8_t value) {
+  if constexpr (Inside && W::kBanked && Runs::kSpanFirst)
+    return PolygonBandBanked<Runs, kA, kB>(s, w, ca, cb, y, last, value);
   SpanEntry* const table = SpanTable;
   HeldCursor<kA> a(ca);
   HeldCursor<kB> b(cb);
