@@ -488,14 +488,15 @@ TEST_F(WindowTest, PaintReceivesPointerMovesAndClicks) {
   ASSERT_NE(window, 0u) << "no window titled '" << title << "'";
   const std::string id = std::to_string(window);
   ASSERT_TRUE(Xdotool(*x_, {"windowfocus", "--sync", id}));
-  // From mode pixel (100, 50) to (150, 75), a pause between steps for the program's polls.
+  // From mode pixel (100, 50) to (150, 75), a pause between steps for the program's polls (long
+  // enough for a busy machine, where the program may wait a while for its turn).
   for (const std::vector<std::string>& step :
        std::vector<std::vector<std::string>>{{"mousemove", "--window", id, "200", "121"},
                                              {"mousedown", "1"},
                                              {"mousemove", "--window", id, "300", "181"},
                                              {"mouseup", "1"}}) {
     ASSERT_TRUE(Xdotool(*x_, step));
-    std::this_thread::sleep_for(150ms);
+    std::this_thread::sleep_for(400ms);
   }
   // The stroke's pixels, as the library draws the line, away from the arrow at its end.
   std::vector<std::pair<int, int>> stroke;
