@@ -14,9 +14,67 @@ namespace glyf {
 
 namespace {
 
+// draw(a, x, y, pixels, n) out of line: the runs that no window pointer reaches are few, and
+// inlined they would cost the hot loop its registers.
+template <class Draw, class A>
+[[gnu::cold, gnu::noinline]] void ThroughAccess(Draw& draw, A& a, uint16_t x, uint16_t y,
+                                                const uint8_t* pixels, uint32_t n) {
+  draw(a, x, y, pixels, n);
+}
+
+// The runs of a sprite at (x, y) through an access: the row's visible part through two
+// pointers (window A's, and the read window's) when it lies in one bank, otherwise each run
+// through the access. The windows are asked at the first row with runs and again only past
+// the rows of that bank, which step a pitch at a time as in host memory. kOneWindow: window
+// A is also the read window, so its pointer does both.
+template <bool kOneWindow, class Draw, class A>
+[[gnu::noinline]] void RunsThroughAccess(const Screen& s, A& a, int16_t x, int16_t y,
+                                         const SpriteBytes& bytes, const SpriteRows& plan,
+                                         const SpriteColumns& visible, Draw& draw) {
+  const int32_t from0 = visible.from;
+  const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
+  const uint16_t left = uint16_t(x + from0);
+  const uint32_t pitch = s.width;
+  uint8_t* p = nullptr;  // the row's pointers, null when the row goes through the access
+  const uint8_t* u = nullptr;
+  uint32_t stepping = 0;  // rows after this one in the same bank; with ask, none
+  bool ask = true;        // the windows are to be asked at the next row with runs
+  WalkVisibleSpriteRuns(
+      bytes, plan, visible,
+      [&](int32_t row) {
+        if (!ask) return;
+        ask = false;
+        const uint32_t at = RowOffset(s, left, uint16_t(y + row));
+        if (a.Row(left, uint16_t(y + row), visibleCount, p, u)) {
+          const uint32_t end = (at & 0xFFFF) + visibleCount;  // at most 65536 here
+          stepping = pitch ? (kWindowBytes - end) / pitch : 0;
+        } else {
+          p = nullptr;  // the runs may move the windows: ask again at the next row
+          stepping = 0;
+        }
+      },
+      [&](int32_t row, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
+        if (p) {
+          uint8_t* to = p + (column - from0);
+          draw.Direct(to, kOneWindow ? to : u + (column - from0), pixels, n);
+        } else {
+          ThroughAccess(draw, a, uint16_t(x + column), uint16_t(y + row), pixels, n);
+        }
+      },
+      [&] {
+        if (!ask && p && stepping > 0) {
+          --stepping;
+          p += pitch;
+          u += pitch;
+        } else {
+          ask = true;
+        }
+      });
+}
+
 // Calls draw(access, x, y, pixels, n) for every visible part of a sprite's runs, row by
-// row, or draw.Direct(at, pixels, n) when one pointer reads and writes the row's
-// visible part; the runs are those of PutSprite's walk.
+// row, or draw.Direct(to, under, pixels, n) when one pointer writes the row's visible part
+// and one reads it (the same one in host memory); the runs are those of PutSprite's walk.
 template <class Draw>
 void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& draw) {
   if (sprite.IsNull()) return;
@@ -24,45 +82,33 @@ void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& 
   SpriteRows plan;
   if (!PlanSpriteRows(s, x, y, bytes, plan)) return;
   const SpriteColumns visible(x, s.maxX);
-  const int32_t from0 = visible.from;
-  const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
   WithMapAccess(s, [&](auto& a) {
     a.Open(uint16_t(y + plan.first), uint16_t(y + plan.last - 1));
     if constexpr (std::is_same_v<std::decay_t<decltype(a)>, HostMapAccess>) {
       // Host memory: one pointer to the visible part of the row walked, a pitch further for
       // each row, as PutSprite walks it.
+      const int32_t from0 = visible.from;
       uint8_t* p = nullptr;
       const uint8_t* unused = nullptr;
-      a.Row(uint16_t(x + from0), uint16_t(y + plan.first), visibleCount, p, unused);
+      a.Row(uint16_t(x + from0), uint16_t(y + plan.first), uint32_t(visible.to - from0 + 1), p,
+            unused);
       const uint32_t pitch = s.width;
       WalkVisibleSpriteRuns(
           bytes, plan, visible, [](int32_t) {},
           [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
             uint8_t* at = p + (column - from0);
-            draw.Direct(at, pixels, n);
+            draw.Direct(at, at, pixels, n);
           },
           [&] { p += pitch; });
-      return;
+    } else {
+#if !defined(__OPTIMIZE_SIZE__)
+      // Builds optimised for size keep the one form that reads through its own pointer.
+      if (a.OneWindow())
+        RunsThroughAccess<true>(s, a, x, y, bytes, plan, visible, draw);
+      else
+#endif
+        RunsThroughAccess<false>(s, a, x, y, bytes, plan, visible, draw);
     }
-    // Elsewhere the row's visible part through one pointer when it lies in one bank and one
-    // window reads and writes it; otherwise each run goes through the access.
-    uint8_t* p = nullptr;
-    WalkVisibleSpriteRuns(
-        bytes, plan, visible,
-        [&](int32_t row) {
-          uint8_t* to = nullptr;
-          const uint8_t* under = nullptr;
-          const bool whole = a.Row(uint16_t(x + from0), uint16_t(y + row), visibleCount, to, under);
-          p = whole && to == under ? to : nullptr;
-        },
-        [&](int32_t row, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
-          if (p) {
-            uint8_t* at = p + (column - from0);
-            draw.Direct(at, pixels, n);
-          } else {
-            draw(a, uint16_t(x + column), uint16_t(y + row), pixels, n);
-          }
-        });
     a.Finish();
   });
 }
@@ -87,8 +133,8 @@ void ImageRowsThrough(Screen& s, int16_t x, int16_t y, LargePtr image, Draw&& dr
 // Each drawn pixel a over p becomes map[a][p].
 struct Blend {
   const uint8_t* map;
-  void Direct(uint8_t* at, const uint8_t* from, uint32_t n) const {
-    LookUpPairs(at, at, from, map, n);
+  void Direct(uint8_t* to, const uint8_t* under, const uint8_t* from, uint32_t n) const {
+    LookUpPairs(to, under, from, map, n);
   }
   template <class A>
   void operator()(A& a, uint16_t x, uint16_t y, const uint8_t* from, uint32_t n) const {
@@ -102,7 +148,9 @@ struct Blend {
 // Each drawn pixel a is written as table[a].
 struct Recolour {
   const uint8_t* table;
-  void Direct(uint8_t* at, const uint8_t* from, uint32_t n) const { LookUp(at, from, table, n); }
+  void Direct(uint8_t* to, const uint8_t*, const uint8_t* from, uint32_t n) const {
+    LookUp(to, from, table, n);
+  }
   template <class A>
   void operator()(A& a, uint16_t x, uint16_t y, const uint8_t* from, uint32_t n) const {
     const uint8_t* t = table;

@@ -68,7 +68,9 @@ class HostMapAccess {
 class WindowMapAccess {
  public:
   /// The window access of a screen that is Banked().
-  explicit WindowMapAccess(VesaScreen& s) : s_(s), m_(s) {}
+  explicit WindowMapAccess(VesaScreen& s) : s_(s), m_(s), oneWindow_(s.readWindow == 0) {}
+  /// True when window A is also the read window: its bytes are the pixels to read.
+  bool OneWindow() const { return oneWindow_; }
   /// Nothing to resolve ahead: each bank is resolved when first needed.
   void Open(uint16_t, uint16_t) {}
   /// Each bank's part of the n pixels from (x, y): read through the read window, written
@@ -135,6 +137,7 @@ class WindowMapAccess {
 
   const Screen& s_;
   WindowModifier m_;
+  bool oneWindow_;
 };
 
 /// Runs pixel by pixel through the screen's own GetPixel and PutPixel.
@@ -144,6 +147,8 @@ class TableMapAccess {
   explicit TableMapAccess(Screen& s) : s_(s) {}
   /// Nothing to resolve.
   void Open(uint16_t, uint16_t) {}
+  /// No window: every run goes through Modify or Write.
+  bool OneWindow() const { return false; }
   /// No pointer reaches this screen's pixels: every run goes through Modify or Write.
   bool Row(uint16_t, uint16_t, uint32_t, uint8_t*&, const uint8_t*&) { return false; }
   /// The n pixels from (x, y), a buffer at a time: read with GetPixel, written with PutPixel.

@@ -71,8 +71,9 @@ inline void LookUpUnder(uint8_t* to, const uint8_t* under, const uint8_t* row, u
 
 /// to[i] = map[from[i]][under[i]]: n drawn pixels blended through the map with those under.
 /// Sprite runs are short, so a pixel a step: the loop's cost per run is the point.
-inline void LookUpPairs(uint8_t* to, const uint8_t* under, const uint8_t* from, const uint8_t* map,
-                        uint32_t n) {
+[[gnu::always_inline]] inline void LookUpPairs(uint8_t* to, const uint8_t* under,
+                                               const uint8_t* from, const uint8_t* map,
+                                               uint32_t n) {
 #if GLYF_MAP_PAIRS_LOOP
   if (to == under && n > 0) {
     // Counted up from -n to 0 from the run's end: the colour drawn goes straight into the
@@ -89,6 +90,23 @@ inline void LookUpPairs(uint8_t* to, const uint8_t* under, const uint8_t* from, 
         "jnz 1b\n\t"
         : "+c"(i)
         : "D"(to + n), "S"(from + n), [map] "r"(map)
+        : "rax", "memory", "cc");
+    return;
+  }
+  if (n > 0) {
+    // The same with the pixels under read through their own pointer (a read window apart
+    // from the written one); each pixel is still read before it is written.
+    int64_t i = -int64_t(n);
+    asm volatile(
+        "1:\n\t"
+        "movzbl (%%rdx,%%rcx), %%eax\n\t"
+        "movb (%%rsi,%%rcx), %%ah\n\t"
+        "movzbl (%[map],%%rax), %%eax\n\t"
+        "movb %%al, (%%rdi,%%rcx)\n\t"
+        "addq $1, %%rcx\n\t"
+        "jnz 1b\n\t"
+        : "+c"(i)
+        : "D"(to + n), "d"(under + n), "S"(from + n), [map] "r"(map)
         : "rax", "memory", "cc");
     return;
   }
