@@ -49,22 +49,44 @@ inline const WindowViews& Views() {
   return ResolveWindowViews();
 }
 
+// Moves a window through the screen's window routine. On x86-64 the mode's own window code is
+// far-called here when it is the routine (what DirectWindowRoutine does), so the far call and
+// its checks are inlined into the move (GLYF_INLINE_MOVE) instead of reached through the
+// pointer: a call, its frame and its stores less for every move of the window.
+#if defined(__x86_64__) && !defined(__OPTIMIZE_SIZE__)
+#define GLYF_INLINE_MOVE __attribute__((flatten))
+#else
+#define GLYF_INLINE_MOVE
+#endif
+__attribute__((always_inline)) inline void MoveWindow(const VesaScreen& s, uint16_t window,
+                                                      uint16_t position) {
+#if defined(__x86_64__) && !defined(__OPTIMIZE_SIZE__)
+  if (s.windowFunction.routine == DirectWindowRoutine) {
+    FarCallRegisters r;
+    r.bx = window;
+    r.dx = position;
+    return FarCall(s.windowFunction.code.selector, s.windowFunction.code.offset, r);
+  }
+#endif
+  s.windowFunction.routine(s, window, position);
+}
+
 }  // namespace
 
 bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
   if (bank >= uint32_t(kBankTableSize)) return false;
-  screen.windowFunction.routine(screen, window, screen.bankTable[bank]);
+  MoveWindow(screen, window, screen.bankTable[bank]);
   // What the moved window showed is gone; window A is the read window when readWindow is 0.
   if (window == 0) screen.writeWindowBytes_ = nullptr;
   if (window == screen.readWindow) screen.readWindowBytes_ = nullptr;
   return true;
 }
 
-WindowCache WindowWriter::Show(VesaScreen& s, uint32_t bank) {
+GLYF_INLINE_MOVE WindowCache WindowWriter::Show(VesaScreen& s, uint32_t bank) {
   if (int32_t(bank) != s.writeBank) {
     // ShowBank without clearing writeWindowBytes_, which is set again below.
     if (bank >= uint32_t(kBankTableSize)) return WindowCache{WindowCache::kNone, nullptr};
-    s.windowFunction.routine(s, 0, s.bankTable[bank]);
+    MoveWindow(s, 0, s.bankTable[bank]);
     if (s.readWindow == 0) s.readWindowBytes_ = nullptr;
     s.writeBank = int16_t(bank);
   }
@@ -189,7 +211,7 @@ void WindowWriter::Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, ui
   }
 }
 
-WindowCache WindowReader::Show(VesaScreen& s, uint32_t bank) {
+GLYF_INLINE_MOVE WindowCache WindowReader::Show(VesaScreen& s, uint32_t bank) {
   if (int32_t(bank) != s.readBank) {
     if (!ShowBank(s, s.readWindow, bank)) return WindowCache{WindowCache::kNone, nullptr};
     s.readBank = int16_t(bank);
