@@ -34,6 +34,15 @@
 
 namespace glyf {
 
+/// Unrolls the column loops of a bank on x86-64. A bank holds about a hundred rows of a column
+/// at pitch 640: eight stores a step, and the loop's tests and its end at each bank cost less
+/// (the same stores in the same order).
+#if defined(__x86_64__) && !defined(__OPTIMIZE_SIZE__)
+#define GLYF_UNROLL_COLUMN _Pragma("GCC unroll 8")
+#else
+#define GLYF_UNROLL_COLUMN
+#endif
+
 /// Bytes the bank window shows.
 constexpr uint32_t kWindowBytes = 0x10000;
 
@@ -151,6 +160,7 @@ class WindowWriter {
       if (uint8_t* w = Window(uint32_t(o >> 16))) {
         const uint32_t last = uint32_t(stop - first);
         uint32_t i = uint32_t(o - first);
+        GLYF_UNROLL_COLUMN
         for (; i < last; i += pitch)
           w[i] = value;
         o = first + i;
@@ -218,6 +228,7 @@ class WindowWriter {
       const int64_t floor = std::max(first, int64_t(at));  // the lowest row of this bank
       if (uint8_t* w = Window(uint32_t(o >> 16))) {
         int64_t i = o - first;
+        GLYF_UNROLL_COLUMN
         for (const int64_t low = floor - first; i >= low; i -= pitch)
           w[i] = value;
         o = first + i;
