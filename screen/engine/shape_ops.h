@@ -32,6 +32,36 @@ inline bool CircleInside(const Screen& s, int32_t cx, int32_t cy, int32_t radius
          cy + radius <= int32_t(s.maxY);
 }
 
+// The steps of CircleSteps, the same plot(x, y) calls in the same order, taken as the two
+// loops of CircleStepper: while x < y every step moves x on, so only y is tested; after,
+// every step moves y on, so only x is. Builds for size keep the one loop.
+template <class Plot>
+inline void CircleStepsSplit(int32_t radius, Plot&& plot) {
+#if defined(__OPTIMIZE_SIZE__)
+  CircleSteps(radius, plot);
+#else
+  int32_t x = 0, y = radius, d = 2 - 2 * y;
+  while (x < y) {  // y > x >= 0 here
+    plot(x, y);
+    if (d + y > 0) {
+      --y;
+      d -= 2 * y + 1;
+    }
+    ++x;
+    d += 2 * x + 1;
+  }
+  while (y >= 0) {
+    plot(x, y);
+    --y;
+    d -= 2 * y + 1;
+    if (x > d) {
+      ++x;
+      d += 2 * x + 1;
+    }
+  }
+#endif
+}
+
 // A circle wholly inside a host surface: the four points of each step through the opened
 // bytes, each stored kStores times (the steps of the steep parts reach new rows, so at a
 // pitch of whole kilobytes the store queue would hold more lines of a few cache sets than
@@ -42,7 +72,7 @@ void PlotCircleHost(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radiu
   const uint32_t first = RowOffset(s, 0, 0);
   uint8_t* const bytes = w.Span(first, 1);  // the opened range, from offset first
   const uint32_t centre = uint32_t(cx) - first;
-  CircleSteps(radius, [&](int32_t x, int32_t y) {
+  CircleStepsSplit(radius, [&](int32_t x, int32_t y) {
     const uint32_t below = rows[cy + y] + centre, above = rows[cy - y] + centre;
     StoreTimes<kStores>(bytes + (below + uint32_t(x)), value);
     StoreTimes<kStores>(bytes + (above + uint32_t(x)), value);
@@ -453,7 +483,7 @@ void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, u
       uint32_t at;
       if (offsetOf(x, y, at)) pen.Put(at, value);
     };
-    CircleSteps(radius, [&](int32_t x, int32_t y) {
+    CircleStepsSplit(radius, [&](int32_t x, int32_t y) {
       put(cx + x, cy + y);
       put(cx + x, cy - y);
       put(cx - x, cy + y);
