@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include <glyf/screen/engine/shape_ops.h>
+#include <glyf/screen/shape_math.h>
+
 #include "shapes/recording_screen.h"
 #include "support/machine_test.h"
 #include "support/surface_support.h"
@@ -129,6 +132,23 @@ TEST_F(OutlineShapesTest, LargeRadiiFinishOnTheTrueCircle) {
   wide.Arc(32767, -32768, 65535, 0, 360, 1);
   ExpectOnRing(corner, -32768, 32767, 32767);
   ExpectOnRing(wide, 32767, -32768, 65535);
+}
+
+// The two-loop stepping of the library's own Circle makes the calls of CircleSteps, in
+// order: every radius up to 2047, the largest ones and some between.
+TEST(CircleStepsSplitTest, SameStepsAsCircleSteps) {
+  std::vector<std::pair<int32_t, int32_t>> single, split;
+  auto check = [&](int32_t radius) {
+    single.clear();
+    split.clear();
+    CircleSteps(radius, [&](int32_t x, int32_t y) { single.emplace_back(x, y); });
+    CircleStepsSplit(radius, [&](int32_t x, int32_t y) { split.emplace_back(x, y); });
+    ASSERT_EQ(single, split) << "radius " << radius;
+  };
+  for (int32_t radius = -2; radius <= 2047; ++radius)
+    check(radius);
+  for (int32_t radius : {4095, 4096, 10367, 16383, 20000, 32766, 32767})
+    check(radius);
 }
 
 TEST_F(OutlineShapesTest, RectangleSidesInOrder) {
