@@ -99,6 +99,9 @@ constexpr uint32_t kUpperHalf = 1, kLowerHalf = 2, kBothHalves = 3;
 struct CircleRows {
   const uint32_t* centreRow;  // centreRow[-+y]: the row at cy -+ y
   uint32_t cx, reach;
+  // The rows at cy - radius .. cy + radius lie a fixed pitch apart without passing 32 bits
+  // (see RegularCircleRows): a row that ends in a bank at both ends lies wholly in it.
+  bool regular = false;
 
   template <uint32_t kHalf>
   uint32_t Centre(int32_t y) const {
@@ -159,6 +162,21 @@ struct CircleRows {
   }
 };
 
+// True when rows cy - radius .. cy + radius of the table lie a fixed pitch apart, their
+// offsets from cx - reach to cx + reach within 32 bits: then the rows between two rows in
+// a bank lie in it too, and a run over rows wholly in a bank needs no masks.
+inline bool RegularCircleRows(const uint32_t* rows, int32_t cy, int32_t radius, uint32_t cx,
+                              uint32_t reach) {
+  const uint32_t* const top = rows + (cy - radius);
+  const int32_t count = 2 * radius;
+  const uint32_t pitch = count > 0 ? top[1] - top[0] : 0;
+  uint32_t bad = 0;
+  for (int32_t i = 0; i < count; ++i)
+    bad |= (top[i + 1] - top[i]) ^ pitch;
+  return bad == 0 &&
+         uint64_t(top[0]) + uint64_t(pitch) * uint64_t(count) + cx + reach <= uint64_t(UINT32_MAX);
+}
+
 // The steps from st while st.y >= end, taken without storing anything.
 inline void SkipCircleSteps(CircleStepper& st, int32_t end) {
   int32_t x = st.x, y = st.y, d = st.d;
@@ -210,12 +228,15 @@ void CircleRun(W& w, const CircleRows& g, CircleStepper& st, int32_t end, uint32
 #else
 // The steps from st while st.y >= end, storing the points of kHalves in bank through its
 // window bytes. kChecked: only the points that lie in the bank (a row across a bank end);
-// else every point, the row wholly in the bank (the masks keep the stores in the window
-// whatever the row table holds). Not inlined: each form is one loop whose state stays in
-// registers.
-template <uint32_t kHalves, bool kChecked, class W>
+// else every point, the row wholly in the bank (unless the rows are regular, masks keep the
+// stores in the window whatever the row table holds; kUnmasked: the rows are regular). Not
+// inlined: each form is one loop whose state stays in registers.
+template <uint32_t kHalves, bool kChecked, class W, bool kUnmasked = false>
 [[gnu::noinline]] void CircleRun(W& w, const CircleRows& g, CircleStepper& st, int32_t end,
                                  uint32_t bank, uint8_t value) {
+  if constexpr (!kChecked && !kUnmasked) {
+    if (g.regular) return CircleRun<kHalves, false, W, true>(w, g, st, end, bank, value);
+  }
   uint8_t* const p = w.Window(bank);
   if (!p) return SkipCircleSteps(st, end);
   const uint32_t* const centreRow = g.centreRow;
@@ -224,7 +245,7 @@ template <uint32_t kHalves, bool kChecked, class W>
     if constexpr (kChecked) {
       if (at < 0x10000) p[at] = value;
     } else {
-      p[at & 0xFFFF] = value;
+      p[kUnmasked ? at : at & 0xFFFF] = value;
     }
   };
   int32_t x = st.x, y = st.y, d = st.d;
@@ -356,7 +377,9 @@ void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radi
 // gathered. A centre row across a bank end has no such bank: each half is stored whole.
 template <class W>
 void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius, uint8_t value) {
-  const CircleRows g{s.rows + cy, uint32_t(cx), uint32_t(radius) + 1};
+  const uint32_t reach = uint32_t(radius) + 1;
+  const CircleRows g{s.rows + cy, uint32_t(cx), reach,
+                     RegularCircleRows(s.rows, cy, radius, uint32_t(cx), reach)};
   const int32_t shown = w.ShownBank();
   const int32_t upperFirst = int32_t(g.EntryBank<kUpperHalf>(radius));
   const int32_t lowerFirst = int32_t(g.EntryBank<kLowerHalf>(radius));
@@ -414,7 +437,8 @@ void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t rad
     const uint32_t last = rows[cy + radius] + uint32_t(cx) + reach;
     if (first >> 16 == last >> 16) {
       // The whole outline in one bank: its four points per step through the window bytes.
-      const CircleRows g{rows + cy, uint32_t(cx), reach};
+      const CircleRows g{rows + cy, uint32_t(cx), reach,
+                         RegularCircleRows(rows, cy, radius, uint32_t(cx), reach)};
       CircleStepper st = CircleStepper::Start(radius);
       CircleRun<kBothHalves, false>(w, g, st, 0, first >> 16, value);
       return;

@@ -151,6 +151,37 @@ TEST(CircleStepsSplitTest, SameStepsAsCircleSteps) {
     check(radius);
 }
 
+// A banked circle stores the points of rows wholly in a bank without masks only when the
+// rows it reaches lie a fixed pitch apart within 32 bits.
+TEST(RegularCircleRowsTest, OnlyRowsAFixedPitchApart) {
+  constexpr int32_t kCy = 50, kRadius = 20;
+  constexpr uint32_t kCx = 100, kReach = kRadius + 1;
+  const struct {
+    const char* name;
+    int32_t row;     // the row changed (-1: none)
+    uint32_t delta;  // added to its offset
+    uint32_t base;   // offset of row 0
+    int32_t radius;
+    bool regular;
+  } cases[] = {
+      {"regular", -1, 0, 0, kRadius, true},
+      {"radius 0", -1, 0, 0, 0, true},
+      {"top row moved", kCy - kRadius, 1, 0, kRadius, false},
+      {"middle row moved", kCy + 3, 0x10000, 0, kRadius, false},
+      {"bottom row moved", kCy + kRadius, 0xFFFFFFFFu, 0, kRadius, false},
+      {"row outside the circle moved", kCy + kRadius + 1, 7, 0, kRadius, true},
+      {"last offset past 32 bits", -1, 0, 0xFFFFFFFFu - 70u * 640u - 50u, kRadius, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint32_t> rows(128);
+    for (size_t y = 0; y < rows.size(); ++y)
+      rows[y] = c.base + uint32_t(y) * 640;
+    if (c.row >= 0) rows[size_t(c.row)] += c.delta;
+    EXPECT_EQ(RegularCircleRows(rows.data(), kCy, c.radius, kCx, kReach), c.regular);
+  }
+}
+
 TEST_F(OutlineShapesTest, RectangleSidesInOrder) {
   RecordingScreen s;
   s.Rectangle(30, 5, 10, 20, 4);
