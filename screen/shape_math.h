@@ -30,6 +30,19 @@ inline int16_t Nearest(double v) {
   return static_cast<int16_t>(n);
 }
 
+/// One step of the circle stepping from (x, y) with decision d, in 32 bits: y falls when
+/// d + y > 0, then x grows when x > d (the test uses d as y's move left it).
+inline void CircleStep(int32_t& x, int32_t& y, int32_t& d) {
+  if (d + y > 0) {
+    --y;
+    d -= 2 * y + 1;
+  }
+  if (x > d) {
+    ++x;
+    d += 2 * x + 1;
+  }
+}
+
 /// The stepping of Circle and FillCircle, in 32 bits: plot(x, y) for each step, x growing
 /// from 0, y falling from radius to 0 (nothing for a negative radius).
 template <class Plot>
@@ -39,14 +52,7 @@ void CircleSteps(int32_t radius, Plot&& plot) {
   int32_t d = 2 - 2 * y;
   while (y >= 0) {
     plot(x, y);
-    if (d + y > 0) {
-      --y;
-      d -= 2 * y + 1;
-    }
-    if (x > d) {
-      ++x;
-      d += 2 * x + 1;
-    }
+    CircleStep(x, y, d);
   }
 }
 

@@ -75,27 +75,11 @@ inline void LookUpUnder(uint8_t* to, const uint8_t* under, const uint8_t* row, u
                                                const uint8_t* from, const uint8_t* map,
                                                uint32_t n) {
 #if GLYF_MAP_PAIRS_LOOP
-  if (to == under && n > 0) {
+  if (n > 0) {
     // Counted up from -n to 0 from the run's end: the colour drawn goes straight into the
     // index's second byte (AH), so a pixel costs two loads into one register, the lookup, the
-    // store and the step.
-    int64_t i = -int64_t(n);
-    asm volatile(
-        "1:\n\t"
-        "movzbl (%%rdi,%%rcx), %%eax\n\t"
-        "movb (%%rsi,%%rcx), %%ah\n\t"
-        "movzbl (%[map],%%rax), %%eax\n\t"
-        "movb %%al, (%%rdi,%%rcx)\n\t"
-        "addq $1, %%rcx\n\t"
-        "jnz 1b\n\t"
-        : "+c"(i)
-        : "D"(to + n), "S"(from + n), [map] "r"(map)
-        : "rax", "memory", "cc");
-    return;
-  }
-  if (n > 0) {
-    // The same with the pixels under read through their own pointer (a read window apart
-    // from the written one); each pixel is still read before it is written.
+    // store and the step. The pixels under have their own pointer (the written ones, or a
+    // read window apart from them); each is read before its place is written.
     int64_t i = -int64_t(n);
     asm volatile(
         "1:\n\t"

@@ -139,9 +139,18 @@ GLYF_INLINE void SpanRows(const Screen& s, W& w, const SpanEntry* table, int32_t
     SpanRow<Runs>(s, w, y, table[y].left, table[y].right, value);
 }
 
-// Rows y..last of a polygon where only the parts a and b lie (both reaching row last),
-// their cursors held in locals so that the stepping stays in registers beside the stores.
-// Inside: every point of the polygon lies in columns 0..maxX, so no row needs clipping.
+// Row y of a band: both cursors stepped once, and the union of their runs, written into
+// the span table as the span path leaves it.
+template <class A, class B>
+GLYF_INLINE SpanEntry BandSpan(A& a, B& b, SpanEntry* table, int32_t y) {
+  int32_t l1, r1, l2, r2;
+  a.Step(y, l1, r1);
+  b.Step(y, l2, r2);
+  const SpanEntry span{int16_t(l1 < l2 ? l1 : l2), int16_t(r1 > r2 ? r1 : r2)};
+  table[y] = span;
+  return span;
+}
+
 // PolygonBand in banked memory for runs that go through Span first, with no row to clip:
 // the rows that lie in the bank the last Span showed are stored through its bytes, with no
 // call in the loop (a call there would keep the cursors in memory); any other row leaves the
@@ -158,13 +167,9 @@ GLYF_INLINE void PolygonBandBanked(const Screen& s, W& w, EdgeCursor& ca, EdgeCu
       HeldCursor<kA> a(ca);
       HeldCursor<kB> b(cb);
       for (; y <= last; ++y) {
-        int32_t l1, r1, l2, r2;
-        a.Step(y, l1, r1);
-        b.Step(y, l2, r2);
-        const int32_t left = l1 < l2 ? l1 : l2, right = r1 > r2 ? r1 : r2;
-        table[y] = SpanEntry{int16_t(left), int16_t(right)};
-        at = RowOffset(s, uint16_t(left), uint16_t(y));
-        n = uint32_t(right - left + 1);
+        const SpanEntry span = BandSpan(a, b, table, y);
+        at = RowOffset(s, uint16_t(span.left), uint16_t(y));
+        n = uint32_t(span.right - span.left + 1);
         const uint32_t in = at - base;
         if (!bytes || in >= 0x10000u || in + n > 0x10000u) break;
         Runs::FillAt(bytes + in, value, n);
@@ -185,6 +190,9 @@ GLYF_INLINE void PolygonBandBanked(const Screen& s, W& w, EdgeCursor& ca, EdgeCu
   }
 }
 
+// Rows y..last of a polygon where only the parts a and b lie (both reaching row last),
+// their cursors held in locals so that the stepping stays in registers beside the stores.
+// Inside: every point of the polygon lies in columns 0..maxX, so no row needs clipping.
 template <class Runs, bool Inside, int32_t kA, int32_t kB, class W>
 GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& cb, int32_t y,
                              int32_t last, uint8_t value) {
@@ -198,11 +206,8 @@ GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& 
   const uint32_t pitch = s.width;
   uint8_t* row = kStepped ? w.Span(RowOffset(s, 0, uint16_t(y)), 1) : nullptr;
   for (; y <= last; ++y) {
-    int32_t l1, r1, l2, r2;
-    a.Step(y, l1, r1);
-    b.Step(y, l2, r2);
-    const int32_t left = l1 < l2 ? l1 : l2, right = r1 > r2 ? r1 : r2;
-    table[y] = SpanEntry{int16_t(left), int16_t(right)};
+    const SpanEntry span = BandSpan(a, b, table, y);
+    const int32_t left = span.left, right = span.right;
     if constexpr (kStepped) {
       Runs::FillAt(row + left, value, uint32_t(right - left + 1));
       row += pitch;

@@ -180,16 +180,8 @@ inline bool RegularCircleRows(const uint32_t* rows, int32_t cy, int32_t radius, 
 // The steps from st while st.y >= end, taken without storing anything.
 inline void SkipCircleSteps(CircleStepper& st, int32_t end) {
   int32_t x = st.x, y = st.y, d = st.d;
-  while (y >= end) {
-    if (d + y > 0) {
-      --y;
-      d -= 2 * y + 1;
-    }
-    if (x > d) {
-      ++x;
-      d += 2 * x + 1;
-    }
-  }
+  while (y >= end)
+    CircleStep(x, y, d);
   st = CircleStepper{x, y, d};
 }
 
@@ -209,14 +201,7 @@ template <class W>
       for (const uint32_t point : {at + uint32_t(x), at - uint32_t(x)})
         if (!checked || point < 0x10000) p[point & 0xFFFF] = value;
     }
-    if (d + y > 0) {
-      --y;
-      d -= 2 * y + 1;
-    }
-    if (x > d) {
-      ++x;
-      d += 2 * x + 1;
-    }
+    CircleStep(x, y, d);
   }
   st = CircleStepper{x, y, d};
 }

@@ -151,10 +151,6 @@ void PaintBackground(Screen& s) {
       s.Bar(int16_t(x), int16_t(y), int16_t(x + 28), int16_t(y + 2), int32_t(rng() & 0xFF));
 }
 
-std::vector<uint8_t> SurfaceFrame(const Screen& s) {
-  return BlockBytes(s.selector, s.baseOffset, uint32_t(s.maxX + 1) * (s.maxY + 1));
-}
-
 struct Case {
   const char* name;
   const char* profile;

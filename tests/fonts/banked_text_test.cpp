@@ -155,10 +155,6 @@ std::string TextOf(uint32_t length, uint32_t start) {
   return text;
 }
 
-std::vector<uint8_t> SurfaceFrame(const Screen& s) {
-  return BlockBytes(s.selector, s.baseOffset, uint32_t(s.maxX + 1) * (s.maxY + 1));
-}
-
 struct Case {
   const char* name;
   const char* profile;

@@ -141,10 +141,6 @@ void Apply(Screen& s, Fonts& fonts, const std::vector<Call>& script) {
   }
 }
 
-std::vector<uint8_t> SurfaceFrame(const Screen& s) {
-  return BlockBytes(s.selector, s.baseOffset, uint32_t(s.maxX + 1) * (s.maxY + 1));
-}
-
 TEST(TextEquivalence, MemorySurfaceMatchesADerivedOne) {
   FreshMachine();
   OwnScreen own;

@@ -51,6 +51,10 @@ std::vector<uint8_t> BlockBytes(uint16_t selector, uint32_t offset, uint32_t cou
   return std::vector<uint8_t>(p, p + count);
 }
 
+std::vector<uint8_t> SurfaceFrame(const Screen& s) {
+  return BlockBytes(s.selector, s.baseOffset, uint32_t(s.maxX + 1) * (s.maxY + 1));
+}
+
 void WriteBlock(uint16_t selector, uint32_t offset, const std::vector<uint8_t>& bytes) {
   if (bytes.empty()) return;
   uint8_t* p = WriteBytes(selector, offset, uint32_t(bytes.size()));

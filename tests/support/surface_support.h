@@ -32,6 +32,8 @@ std::vector<uint8_t> Pixels(const Screen& s, int x1, int y1, int x2, int y2);
 
 // Bytes of a large block.
 std::vector<uint8_t> BlockBytes(uint16_t selector, uint32_t offset, uint32_t count);
+// The pixels of a memory surface (not a view), row after row, read from its block at once.
+std::vector<uint8_t> SurfaceFrame(const Screen& s);
 void WriteBlock(uint16_t selector, uint32_t offset, const std::vector<uint8_t>& bytes);
 
 // A large block of exactly size bytes, released when the owner goes.
