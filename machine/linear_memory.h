@@ -15,8 +15,9 @@ namespace machine {
 enum class Access : uint8_t { Read = 1, Write = 2, ReadWrite = 3 };
 
 // Changes whenever a host pointer handed out before may have become invalid: a descriptor
-// changed, memory was mapped or unmapped, a new machine was made. One counter for the whole
-// process, so that it also covers a machine replaced by another.
+// changed, memory was mapped or unmapped, a routine in ROM was registered or removed, a new
+// machine was made. One counter for the whole process, so that it also covers a machine
+// replaced by another.
 extern uint64_t memoryEpoch;
 // Changes whenever memoryEpoch does and whenever a VGA window moves: host pointers into the
 // window region (whose bytes follow the window) are valid only while it keeps its value.

@@ -104,15 +104,23 @@ HostView Pc::View(uint16_t selector, uint32_t offset, uint32_t length, Access ac
   return v;
 }
 
-void Pc::FarCallSlow(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
+void Pc::FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
   const Descriptor* d = descriptors.Find(codeSelector);
   if (!d || !d->Present() || !d->IsCode() || offset > d->Limit())
     ProtectionFault(codeSelector, offset, 0, "far call through a selector that is not code");
   const RealModeServices::Routine* routine = realMode.RoutineAt(d->Base() + offset);
   if (!routine) ProtectionFault(codeSelector, offset, 0, "far call to an address without code");
-  farCall_ = FarCallCache{uint32_t(codeSelector) << 16 | offset, memoryEpoch, realMode.generation(),
-                          routine->plain(), routine->context()};
+  // Only the machine of this process may answer the fast path.
+  if (currentPc == this)
+    farCallCache = FarCallCache{memoryEpoch, uint32_t(codeSelector) << 16 | offset,
+                                routine->plain(), routine->context()};
   (*routine)(registers);
+}
+
+FarCallCache farCallCache;
+
+void FarCallChecked(uint32_t target, FarCallRegisters& registers) {
+  ThePc().FarCall(uint16_t(target >> 16), uint16_t(target), registers);
 }
 
 uint8_t* Pc::RealModeBytes(uint16_t segment, uint16_t offset, uint32_t length) {

@@ -105,8 +105,9 @@ class Pc {
   // stay put while memoryEpoch does (so also for an invalid selector or unmapped memory).
   bool FollowsWindow(uint16_t selector, uint32_t offset, uint32_t length);
   bool ValidSelector(uint16_t selector);
-  // Far call of code at selector:offset; a protection fault when no routine is there.
-  inline void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers);
+  // Far call of code at selector:offset, checked; a protection fault when no routine is
+  // there. (machine::FarCall below skips the checks that passed for the same target before.)
+  void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers);
   // Host bytes of conventional or ROM memory at a real-mode segment:offset, or nullptr.
   uint8_t* RealModeBytes(uint16_t segment, uint16_t offset, uint32_t length);
 
@@ -135,20 +136,6 @@ class Pc {
   };
   uint8_t* ResolveSlow(uint16_t selector, uint32_t offset, uint32_t length, Access access);
   ResolveCache cache_[64];
-
-  // The routine a far call reached last and passed the checks for, valid while memoryEpoch
-  // (which every change of a descriptor moves) and the registered routines are unchanged: a
-  // program moving its bank window calls the same routine again and again.
-  struct FarCallCache {
-    uint32_t target = 0;  // code selector << 16 | offset
-    uint64_t epoch = 0;   // memoryEpoch when checked (never 0 after)
-    uint64_t generation = 0;
-    FarRoutine::Plain plain = nullptr;  // the routine's plain function and context
-    void* context = nullptr;
-  };
-  __attribute__((cold, noinline)) void FarCallSlow(uint16_t codeSelector, uint16_t offset,
-                                                   FarCallRegisters& registers);
-  FarCallCache farCall_;
 
   RamRegion* conventional_ = nullptr;
   RamRegion* videoRom_ = nullptr;
@@ -179,14 +166,31 @@ inline uint8_t* Pc::Resolve(uint16_t selector, uint32_t offset, uint32_t length,
   }
   return ResolveSlow(selector, offset, length, access);
 }
-// The fast path: the same code selector and offset as the call before, no descriptor
-// changed since and no routine registered or removed.
-inline void Pc::FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
-  const FarCallCache& c = farCall_;
-  if (c.epoch == memoryEpoch && c.target == (uint32_t(codeSelector) << 16 | offset) &&
-      c.generation == realMode.generation())
+
+// The far-call target that passed the checks last and the routine found there, valid while
+// memoryEpoch keeps its value (a changed descriptor, a routine registered or removed and a
+// new machine all move it): a program moving its bank window calls the same routine again
+// and again. One for the process, as memoryEpoch is, so that a call needs no machine.
+struct FarCallCache {
+  uint64_t epoch = 0;   // memoryEpoch when checked; 0 = none (memoryEpoch starts at 1)
+  uint32_t target = 0;  // code selector << 16 | offset
+  FarRoutine::Plain plain = nullptr;  // the routine's plain function and context
+  void* context = nullptr;
+};
+extern FarCallCache farCallCache;
+
+// Pc::FarCall of target (code selector << 16 | offset) on the machine of this process
+// (made first when there is none yet).
+__attribute__((cold, noinline)) void FarCallChecked(uint32_t target, FarCallRegisters& registers);
+
+// Far call of code at selector:offset in the machine of this process. The fast path: the
+// same target as the call checked last, and memoryEpoch unchanged since.
+inline void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& registers) {
+  const FarCallCache& c = farCallCache;
+  const uint32_t target = uint32_t(codeSelector) << 16 | offset;
+  if (__builtin_expect(c.epoch == memoryEpoch, 1) && __builtin_expect(c.target == target, 1))
     return c.plain(c.context, registers);
-  FarCallSlow(codeSelector, offset, registers);
+  FarCallChecked(target, registers);
 }
 // Replaces the machine with a new one (tests); returns it.
 Pc& Reset(const Settings& settings = Settings{});

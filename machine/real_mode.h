@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <utility>
 
+#include <glyf/machine/linear_memory.h>
+
 namespace machine {
 
 #pragma pack(push, 1)
@@ -91,21 +93,20 @@ class RealModeServices {
   void Call(uint8_t vector, RealModeBlock& block);
 
   // Registers a routine at a linear address (segment * 16 + offset of its entry point).
+  // The code at an address changed: memoryEpoch moves, so that a far-call target checked
+  // before (and the routine it found) is checked again.
   void SetRoutine(uint32_t linear, Routine routine) {
     routines_.insert_or_assign(linear, std::move(routine));
     lastRoutine_ = nullptr;
-    ++generation_;
+    MemoryMapChanged();
   }
   void ClearRoutine(uint32_t linear) {
     routines_.erase(linear);
     lastRoutine_ = nullptr;
-    ++generation_;
+    MemoryMapChanged();
   }
-  // The routine at a linear address, or nullptr.
+  // The routine at a linear address, or nullptr (valid while memoryEpoch keeps its value).
   const Routine* RoutineAt(uint32_t linear) const;
-  // Changes whenever a routine is registered or removed (a Routine* found before is valid
-  // while it keeps its value).
-  uint64_t generation() const { return generation_; }
 
  private:
   std::array<Interrupt, 256> interrupts_;  // an empty one: no handler
@@ -113,7 +114,6 @@ class RealModeServices {
   // The routine found last: a program moving its window calls the same one again and again.
   mutable uint32_t lastLinear_ = 0;
   mutable const Routine* lastRoutine_ = nullptr;
-  uint64_t generation_ = 0;
 };
 
 }  // namespace machine

@@ -120,9 +120,14 @@ uint16_t WindowControl(VgaCard& card, uint16_t bx, uint16_t& dx) {
 }
 
 // The window routine in ROM, far-called with the registers of function 4F05h (BX, DX).
+// Setting a window (BH = 0) comes first: it is what a program moving its bank window calls.
 void WindowRoutine(void* context, FarCallRegisters& r) {
   VgaCard& card = *static_cast<VgaCard*>(context);
-  if ((r.bx >> 8) == 0) ++card.windowSetsByRoutine;
+  if (__builtin_expect(r.bx <= 0x00FF, 1)) {
+    ++card.windowSetsByRoutine;
+    r.ax = card.SetWindow(uint8_t(r.bx), r.dx) ? kSuccess : kFailure;
+    return;
+  }
   r.ax = WindowControl(card, r.bx, r.dx);
 }
 

@@ -65,6 +65,8 @@ VgaCard::VgaCard(Pc& pc, const CardProfile& profile)
   for (uint8_t w = 0; w < 2; ++w)
     positions_[w] =
         WindowExists(w) ? (uint64_t(profile_.memoryBytes) + granularity_ - 1) / granularity_ : 0;
+  for (uint32_t p = 0; p < 256 && uint64_t(p) * granularity_ < profile_.memoryBytes; ++p)
+    positionHost_[p] = memory_.data() + size_t(p) * granularity_;
   PlaceWindow(0, 0);
   PlaceWindow(1, 0);
   pc_.memory.Unmap(kVgaWindowBase);
@@ -180,6 +182,7 @@ void VgaCard::EnterMode(const VbeModeGeometry* g, uint16_t reported, bool keepMe
     biosModeByte_ = 0x03;
   }
   if (graphics_ && !keepMemory) std::fill(memory_.begin(), memory_.end(), uint8_t(0));
+  ++windowEpoch;  // both windows go back to position 0
   PlaceWindow(0, 0);
   PlaceWindow(1, 0);
   if (graphics_)
@@ -200,15 +203,16 @@ bool VgaCard::SetWindow(uint8_t window, uint16_t position) {
   ++windowEpoch;  // the window's host bytes change
   // The BIOS takes the position from DL alone; positions past video memory are refused
   // and leave the window where it was.
-  const uint16_t low = position & 0xFF;
-  if (window > 1 || low >= positions_[window]) return false;
-  PlaceWindow(window, low);
+  const uint32_t low = uint8_t(position);
+  const size_t w = window;
+  if (low >= positions_[w]) return false;  // also every window above 1
+  PlaceWindow(w, low);
   return true;
 }
 
 bool VgaCard::GetWindow(uint8_t window, uint16_t& position) const {
   if (!WindowExists(window)) return false;
-  position = position_[window];
+  position = uint16_t(position_[window]);
   return true;
 }
 

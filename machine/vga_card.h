@@ -67,9 +67,10 @@ class VgaCard : public VideoDevice {
   void WriteRom();
   uint8_t ReadWindowOfProfile() const;
   uint8_t WriteWindowOfProfile() const;
-  void PlaceWindow(uint8_t window, uint16_t position) {
+  // window is 0 or 1, position one it may take.
+  void PlaceWindow(size_t window, uint32_t position) {
     position_[window] = position;
-    windowHost_[window] = memory_.data() + size_t(position) * granularity_;
+    windowHost_[window] = positionHost_[position];
   }
 
   Pc& pc_;
@@ -82,10 +83,15 @@ class VgaCard : public VideoDevice {
   uint8_t biosModeByte_ = 0x03;
   uint8_t columns_ = 80;
   uint16_t width_ = 0, height_ = 0, pitch_ = 0;
-  uint16_t position_[2] = {0, 0};
+  uint32_t position_[2] = {0, 0};
   uint8_t* windowHost_[2];  // memory + position * granularity of each window
   uint32_t granularity_;    // bytes of one window position step
-  uint32_t positions_[2];   // positions each window may take (0: the window is absent)
+  // memory + position * granularity for each position inside video memory (nullptr past it):
+  // a move looks its bytes up instead of computing them.
+  uint8_t* positionHost_[256] = {};
+  // Positions each window number (BL) may take: 0 for an absent window and for every
+  // number above 1, so that one comparison refuses them all.
+  uint32_t positions_[256] = {};
   uint8_t readWindow_;
   uint8_t writeWindow_;
 };

@@ -94,23 +94,9 @@ BytesView ViewBytes(uint16_t selector, uint32_t offset, uint32_t count, bool wri
   return b;
 }
 
-namespace {
-
-// FarCall on a machine not made yet: out of line, so that the call of a window move keeps
-// nothing across a call but its registers.
-__attribute__((cold, noinline)) void FarCallFirst(uint16_t codeSelector, uint16_t offset,
-                                                  machine::FarCallRegisters& m) {
-  machine::MakeFirstPc().FarCall(codeSelector, offset, m);
-}
-
-}  // namespace
-
 void FarCall(uint16_t codeSelector, uint16_t offset, FarCallRegisters& r) {
   machine::FarCallRegisters m{r.ax, r.bx, r.cx, r.dx};
-  if (machine::Pc* pc = machine::currentPc; __builtin_expect(pc != nullptr, 1))
-    pc->FarCall(codeSelector, offset, m);
-  else
-    FarCallFirst(codeSelector, offset, m);
+  machine::FarCall(codeSelector, offset, m);
   r = FarCallRegisters{m.ax, m.bx, m.cx, m.dx};
 }
 

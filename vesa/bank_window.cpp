@@ -37,16 +37,16 @@ void Keep(WindowView& v, const BytesView& b) {
   v.offset = b.moving ? b.offset : 0;
 }
 
-__attribute__((cold, noinline)) const WindowViews& ResolveWindowViews() {
+__attribute__((cold, noinline)) void ResolveWindowViews() {
   Keep(windowViews.read, ViewBytes(SelA000, 0, kWindowBytes, false));
   Keep(windowViews.write, ViewBytes(SelA000, 0, kWindowBytes, true));
   windowViews.epoch = *MemoryEpoch;
-  return windowViews;
 }
 
+// (The views are read at their fixed address afterwards, not through a returned pointer.)
 inline const WindowViews& Views() {
-  if (__builtin_expect(windowViews.epoch == *MemoryEpoch, 1)) return windowViews;
-  return ResolveWindowViews();
+  if (__builtin_expect(windowViews.epoch != *MemoryEpoch, 0)) ResolveWindowViews();
+  return windowViews;
 }
 
 // Moves a window through the screen's window routine. On x86-64 the mode's own window code is
@@ -61,7 +61,7 @@ inline const WindowViews& Views() {
 __attribute__((always_inline)) inline void MoveWindow(const VesaScreen& s, uint16_t window,
                                                       uint16_t position) {
 #if defined(__x86_64__) && !defined(__OPTIMIZE_SIZE__)
-  if (s.windowFunction.routine == DirectWindowRoutine) {
+  if (__builtin_expect(s.windowFunction.routine == DirectWindowRoutine, 1)) {
     FarCallRegisters r;
     r.bx = window;
     r.dx = position;
@@ -69,6 +69,11 @@ __attribute__((always_inline)) inline void MoveWindow(const VesaScreen& s, uint1
   }
 #endif
   s.windowFunction.routine(s, window, position);
+}
+
+// The cache of a bank that cannot be shown (out of line, so that the move does not build it).
+__attribute__((cold, noinline)) WindowCache NoBank() {
+  return WindowCache{WindowCache::kNone, nullptr};
 }
 
 }  // namespace
@@ -84,10 +89,11 @@ bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
 
 GLYF_INLINE_MOVE WindowCache WindowWriter::Show(VesaScreen& s, uint32_t bank) {
   if (int32_t(bank) != s.writeBank) {
-    // ShowBank without clearing writeWindowBytes_, which is set again below.
-    if (bank >= uint32_t(kBankTableSize)) return WindowCache{WindowCache::kNone, nullptr};
+    // ShowBank without clearing the window bytes: writeWindowBytes_ is set again below, and
+    // the move changes *WindowEpoch, which retires readWindowBytes_ when window A is also
+    // the read window.
+    if (__builtin_expect(bank >= uint32_t(kBankTableSize), 0)) return NoBank();
     MoveWindow(s, 0, s.bankTable[bank]);
-    if (s.readWindow == 0) s.readWindowBytes_ = nullptr;
     s.writeBank = int16_t(bank);
   }
   s.writeWindowBytes_ = Views().write.Bytes();

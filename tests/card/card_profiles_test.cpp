@@ -156,6 +156,71 @@ TEST(WindowRegionTest, SplitWindowsWriteThroughAAndReadThroughB) {
   EXPECT_EQ(Int10(pc, 0x4F05, 0x0100).dx(), 0);
 }
 
+// Every window number BL and every position DL through the window routine, on the cards
+// with one: a window that exists takes the positions inside video memory and shows them;
+// anything else is refused and moves nothing.
+TEST(WindowRegionTest, TheRoutineTakesOnlyPositionsOfWindowsThatExist) {
+  struct Case {
+    const char* card;
+    uint32_t windows;   // windows that exist: bit 0 A, bit 1 B
+    uint32_t granule;   // bytes of a position step
+    uint32_t accepted;  // positions a window takes (video memory / granule, at most 256)
+  };
+  const Case cases[] = {
+      {"s3", 1, 0x10000, 32},
+      {"vbe12-split", 3, 0x1000, 256},
+      {"universal", 1, 0x10000, 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.card);
+    machine::Pc& pc = FreshMachine(Card(c.card));
+    machine::VgaCard& card = *machine::CardOf(pc);
+    ASSERT_EQ(Int10(pc, 0x4F02, 0x0101).ax(), 0x004F);
+    const machine::FarRoutine* routine =
+        pc.realMode.RoutineAt(card.profile().WindowRoutineLinear());
+    ASSERT_NE(routine, nullptr);
+    uint8_t* const video = card.memory();
+    for (uint32_t bl = 0; bl < 256; ++bl)
+      for (uint32_t dl = 0; dl < 256; ++dl) {
+        uint16_t before[2] = {0xFFFF, 0xFFFF};
+        card.GetWindow(0, before[0]);
+        card.GetWindow(1, before[1]);
+        uint8_t* const bytesBefore[2] = {card.WindowBytes(0), card.WindowBytes(1)};
+        machine::FarCallRegisters r{0xEEEE, uint16_t(bl), 0, uint16_t(0x1200 | dl)};
+        (*routine)(r);
+        const bool exists = bl < 2 && (c.windows >> bl & 1);
+        const bool ok = exists && dl < c.accepted;
+        if (r.ax != (ok ? 0x004F : 0x014F)) {
+          ADD_FAILURE() << "BL " << bl << " DL " << dl << ": AX " << std::hex << r.ax;
+          return;
+        }
+        for (uint8_t w = 0; w < 2; ++w) {
+          uint16_t now = 0xFFFF;
+          card.GetWindow(w, now);
+          const bool moved = ok && w == bl;
+          if (now != (moved ? dl : before[w]) ||
+              card.WindowBytes(w) != (moved ? video + dl * c.granule : bytesBefore[w])) {
+            ADD_FAILURE() << "BL " << bl << " DL " << dl << ": window " << int(w);
+            return;
+          }
+        }
+      }
+  }
+}
+
+// A mode set puts both windows back at position 0: host bytes kept from the window before
+// are retired as by a move.
+TEST(WindowRegionTest, AModeSetRetiresBytesKeptFromTheWindow) {
+  machine::Pc& pc = FreshMachine(Card("vbe12-split"));
+  machine::VgaCard& card = *machine::CardOf(pc);
+  ASSERT_EQ(Int10(pc, 0x4F02, 0x0101).ax(), 0x004F);
+  ASSERT_EQ(Int10(pc, 0x4F05, 0x0000, 0, 16).ax(), 0x004F);
+  const uint64_t epoch = *WindowEpoch;
+  ASSERT_EQ(Int10(pc, 0x4F02, 0x8101).ax(), 0x004F);
+  EXPECT_NE(*WindowEpoch, epoch);
+  EXPECT_EQ(WriteBytes(SelA000, 0, 1), card.memory());
+}
+
 TEST(WindowRegionTest, KeptViewsFollowEveryMoveAndFaultAsResolving) {
   machine::Pc& pc = FreshMachine(Card("vbe12-split"));
   machine::VgaCard& card = *machine::CardOf(pc);

@@ -103,6 +103,24 @@ TEST_F(ProtectionTest, FarCallChecksAgainAfterTheDescriptorOrRoutineChanged) {
   }
 }
 
+// A far call checked before reaches the routine registered at its address now: one put in
+// place of the first, not the first one kept from the check.
+TEST_F(ProtectionTest, FarCallReachesTheRoutineRegisteredInPlaceOfTheOneChecked) {
+  int first = 0, second = 0;
+  pc().realMode.SetRoutine(0xF1320, [&](machine::FarCallRegisters&) { ++first; });
+  uint16_t data = AllocSelector();
+  SetSelectorBase(data, 0xF0000);
+  SetSelectorLimit(data, 0xFFFF);
+  uint16_t code = CreateCodeAlias(data);
+  FarCallRegisters r;
+  FarCall(code, 0x1320, r);
+  FarCall(code, 0x1320, r);
+  pc().realMode.SetRoutine(0xF1320, [&](machine::FarCallRegisters&) { ++second; });
+  FarCall(code, 0x1320, r);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 1);
+}
+
 TEST_F(ProtectionTest, DpmiServicesAnswerAsRelied) {
   EXPECT_EQ(AllocateDescriptors(0), 0);
   uint16_t a = SegmentToSelector(0xA000);
