@@ -62,9 +62,11 @@ __attribute__((always_inline)) inline void MoveWindow(const VesaScreen& s, uint1
                                                       uint16_t position) {
 #if defined(__x86_64__) && !defined(__OPTIMIZE_SIZE__)
   if (__builtin_expect(s.windowFunction.routine == DirectWindowRoutine, 1)) {
+    // The register block in one store: AX and CX 0, BX the window, DX the position.
     FarCallRegisters r;
-    r.bx = window;
-    r.dx = position;
+    const uint64_t block = uint64_t(window) << 16 | uint64_t(position) << 48;
+    static_assert(sizeof r == sizeof block);
+    std::memcpy(static_cast<void*>(&r), &block, sizeof r);  // little-endian: x86-64 only
     return FarCall(s.windowFunction.code.selector, s.windowFunction.code.offset, r);
   }
 #endif
@@ -91,7 +93,8 @@ GLYF_INLINE_MOVE WindowCache WindowWriter::Show(VesaScreen& s, uint32_t bank) {
   if (int32_t(bank) != s.writeBank) {
     // ShowBank without clearing the window bytes: writeWindowBytes_ is set again below, and
     // the move changes *WindowEpoch, which retires readWindowBytes_ when window A is also
-    // the read window.
+    // the read window. (The bank is recorded after the call: a far call that faults leaves
+    // the caches as the window is.)
     if (__builtin_expect(bank >= uint32_t(kBankTableSize), 0)) return NoBank();
     MoveWindow(s, 0, s.bankTable[bank]);
     s.writeBank = int16_t(bank);
@@ -219,7 +222,9 @@ void WindowWriter::Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, ui
 
 GLYF_INLINE_MOVE WindowCache WindowReader::Show(VesaScreen& s, uint32_t bank) {
   if (int32_t(bank) != s.readBank) {
-    if (!ShowBank(s, s.readWindow, bank)) return WindowCache{WindowCache::kNone, nullptr};
+    // ShowBank without clearing the window bytes, as the writer's move.
+    if (__builtin_expect(bank >= uint32_t(kBankTableSize), 0)) return NoBank();
+    MoveWindow(s, s.readWindow, s.bankTable[bank]);
     s.readBank = int16_t(bank);
   }
   s.readWindowBytes_ = Views().read.Bytes();
