@@ -309,6 +309,12 @@ inline bool WholeCells(const Screen& s, const BitText& t, uint32_t& first, uint3
   return true;
 }
 
+// The bits of a row byte inside a width of 1 to 8 columns, and the bytes of those columns.
+inline constexpr uint8_t kCellKeep[9] = {0, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
+inline constexpr uint64_t kCellKeepBytes[9] = {
+    0,           0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
+    ~uint64_t(0)};
+
 // Cell rows r0..r1 - 1 of a line of whole cells (see WholeCells), a merged word per group of
 // eight columns: group j of the cell at column x in cell row r is at rowAt[r] + (x - left) +
 // 8 * j, rowAt[r] pointing at column left of screen row y + r in the memory the rows are
@@ -336,9 +342,7 @@ inline void StoreCellRows(uint8_t* const* rowAt, uint32_t left, const BitText& t
       }
       continue;
     }
-    // The bits of a row byte inside a width of 1 to 8 columns.
-    static constexpr uint8_t kKeep[9] = {0, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
-    const uint32_t keep = kKeep[width];
+    const uint32_t keep = kCellKeep[width];
     auto row = [&](uint32_t r) { Merge8(rowAt[r] + dx, colours8, BitMask(bytes[r] & keep)); };
     uint32_t r = r0;
     for (; r + 4 <= r1; r += 4) {  // four rows a step: the passes of a bank often have four
@@ -358,6 +362,42 @@ template <bool kNarrow>
 __attribute__((noinline)) void StoreCellBankRows(uint8_t* const* rowAt, uint32_t left,
                                                  const BitText& t, uint32_t r0, uint32_t r1) {
   StoreCellRows<kNarrow>(rowAt, left, t, r0, r1);
+}
+
+// Cell rows r0..r0 + n - 1 of a line of whole cells whose rows lie pitch bytes apart, through
+// window (one bank's bytes): row r0 of the cell at column x at window + (from + x), a merged
+// word per group of eight columns (from, as a size_t, wraps below 0 when row r0 starts in
+// the window before column 0's place). Out of line, as StoreCellBankRows.
+template <bool kNarrow>
+__attribute__((noinline)) void StorePitchedCellRows(uint8_t* window, size_t from, size_t pitch,
+                                                    const BitText& t, uint32_t r0, uint32_t n) {
+  // The text's fields as locals: the stores below may alias any memory.
+  const uint64_t colours8 = kEveryByte * t.colour;
+  const TextGlyph* g = t.glyphs;
+  const TextGlyph* const end = g + t.count;
+  for (; g != end; ++g) {
+    const uint32_t width = g->width;
+    uint8_t* p = window + (from + uint16_t(g->x));
+    if (!kNarrow && width > 8) {
+      const uint32_t rowBytes = (width + 7) / 8;
+      const uint8_t* row = g->bytes + size_t(r0) * rowBytes;
+      for (uint32_t k = 0; k < n; ++k, p += pitch, row += rowBytes)
+        for (uint32_t j = 0; j < rowBytes; ++j)
+          Merge8(p + 8 * j, colours8, BitMask(CellBits(row, j, width)));
+      continue;
+    }
+    const uint32_t keep = kCellKeep[width];
+    const uint8_t* const bytes = g->bytes + r0;
+    uint32_t k = 0;
+    for (; k + 4 <= n; k += 4, p += 4 * pitch) {  // four rows a step, as StoreCellRows
+      Merge8(p, colours8, BitMask(bytes[k] & keep));
+      Merge8(p + pitch, colours8, BitMask(bytes[k + 1] & keep));
+      Merge8(p + 2 * pitch, colours8, BitMask(bytes[k + 2] & keep));
+      Merge8(p + 3 * pitch, colours8, BitMask(bytes[k + 3] & keep));
+    }
+    for (; k < n; ++k, p += pitch)
+      Merge8(p, colours8, BitMask(bytes[k] & keep));
+  }
 }
 
 // A line of whole cells on host memory that may be read back (base: the bytes of the first
@@ -406,48 +446,55 @@ __attribute__((noinline, cold)) inline void StoreCutCellRow(uint8_t* window, uin
   }
 }
 
-// A line of whole cells through the bank window (window A readable), bank by bank from the bank
-// the window shows (shown, -1 for none), away from it: the rows wholly in a bank through
-// StoreCellRows as on host memory, a row cut by a bank end by StoreCutCellRow on each
-// side. False, storing nothing, for any other line, or when the rows' offsets decrease or
-// wrap past 2^32.
-template <class W>
-bool DrawWholeCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown) {
-  uint32_t first, last;
-  bool narrow;
-  if (!WholeCells(s, t, first, last, narrow)) return false;
-  const uint32_t rows = t.rows;
-  const uint32_t* const line = s.rows + uint16_t(t.y);
-  for (uint32_t r = 1; r < rows; ++r)
-    if (line[r] < line[r - 1]) return false;
-  if (line[rows - 1] + last < line[rows - 1]) return false;
+// The rows of a line of whole cells as the row table gives them (any order of offsets that
+// never decrease): row r at linear offset Line(r).
+struct TableCellRows {
+  const uint32_t* line;
+  uint32_t Line(uint32_t r) const { return line[r]; }
+  // Cell rows r0..r1 - 1, wholly in bank (window: its bytes), column first of each row at
+  // its place in the window.
+  template <bool kNarrow>
+  void Store(uint8_t* window, uint32_t bank, uint32_t first, const BitText& t, uint32_t r0,
+             uint32_t r1) const {
+    uint8_t* rowAt[256];
+    const uint32_t from = (bank << 16) - first;
+    for (uint32_t r = r0; r < r1; ++r)
+      rowAt[r] = window + (line[r] - from);
+    StoreCellBankRows<kNarrow>(rowAt, first, t, r0, r1);
+  }
+};
+
+// The passes of a line of whole cells through the bank window, bank by bank from the bank the
+// window shows (shown, -1 for none), away from it: the rows wholly in a bank through
+// rows.Store, a row cut by a bank end by StoreCutCellRow on each side. The rows' offsets
+// never decrease and their groups (columns first to last) do not pass 2^32.
+template <class W, class Rows>
+__attribute__((noinline)) void StoreWholeCellsByBank(W& w, const BitText& t, const Rows& rows,
+                                                     uint32_t first, uint32_t last, bool narrow,
+                                                     int32_t shown) {
+  const uint32_t count = t.rows;
   // Row r spans banks lo(r) to hi(r), at most one apart; both never decrease with r.
-  auto lo = [&](uint32_t r) { return (line[r] + first) >> 16; };
-  auto hi = [&](uint32_t r) { return (line[r] + last) >> 16; };
+  auto lo = [&](uint32_t r) { return (rows.Line(r) + first) >> 16; };
+  auto hi = [&](uint32_t r) { return (rows.Line(r) + last) >> 16; };
   // Rows r0..r1 - 1 of bank, wholly in it.
-  uint8_t* rowAt[256];
   auto whole = [&](uint32_t bank, uint32_t r0, uint32_t r1) {
     if (r0 == r1) return;
     uint8_t* const window = w.Window(bank);
     if (!window) return;
-    // Column first of each row, inside the window.
-    const uint32_t from = (bank << 16) - first;
-    for (uint32_t r = r0; r < r1; ++r)
-      rowAt[r] = window + (line[r] - from);
     if (narrow)
-      StoreCellBankRows<true>(rowAt, first, t, r0, r1);
+      rows.template Store<true>(window, bank, first, t, r0, r1);
     else
-      StoreCellBankRows<false>(rowAt, first, t, r0, r1);
+      rows.template Store<false>(window, bank, first, t, r0, r1);
   };
   // The parts in bank of rows r0..r1 - 1, each cut by one of its ends.
   auto cut = [&](uint32_t bank, uint32_t r0, uint32_t r1) {
     if (uint8_t* window = w.Window(bank))
       for (uint32_t r = r0; r < r1; ++r)
-        StoreCutCellRow(window, bank << 16, line[r], t, r);
+        StoreCutCellRow(window, bank << 16, rows.Line(r), t, r);
   };
-  if (shown >= 0 && int64_t(shown) - lo(0) > int64_t(hi(rows - 1)) - shown) {
+  if (shown >= 0 && int64_t(shown) - lo(0) > int64_t(hi(count - 1)) - shown) {
     // From the last row's bank down: its whole rows, then the rows cut by its start.
-    for (uint32_t r = rows; r > 0;) {
+    for (uint32_t r = count; r > 0;) {
       const uint32_t bank = hi(r - 1);
       uint32_t b = r, c;
       while (b > 0 && lo(b - 1) == bank)
@@ -463,12 +510,12 @@ bool DrawWholeCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown
     }
   } else {
     // From the first row's bank up: its whole rows, then the rows cut by its end.
-    for (uint32_t r = 0; r < rows;) {
+    for (uint32_t r = 0; r < count;) {
       const uint32_t bank = lo(r);
       uint32_t b = r, c;
-      while (b < rows && hi(b) == bank)
+      while (b < count && hi(b) == bank)
         ++b;
-      for (c = b; c < rows && lo(c) == bank;)
+      for (c = b; c < count && lo(c) == bank;)
         ++c;
       whole(bank, r, b);
       if (c > b) {
@@ -478,6 +525,110 @@ bool DrawWholeCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown
       r = c;
     }
   }
+}
+
+// A line of whole cells whose rows lie pitch bytes apart through the bank window, in the
+// passes of StoreWholeCellsByBank: the groups of row r span linear offsets at + r * pitch to
+// at + r * pitch + span (at: column first of the first row), none passing 2^32. Each pass's
+// rows are found by stepping their offsets, with no table of rows.
+template <bool kNarrow, class W>
+__attribute__((noinline)) void StorePitchedCellsByBank(W& w, const BitText& t, uint32_t at,
+                                                       uint32_t pitch, uint32_t first,
+                                                       uint32_t span, int32_t shown) {
+  const uint32_t n = t.rows;
+  // Rows r0..r1 - 1, wholly in bank, the first at offset a0.
+  auto whole = [&](uint32_t bank, uint32_t r0, uint32_t r1, uint32_t a0) {
+    if (r0 == r1) return;
+    if (uint8_t* const window = w.Window(bank))
+      StorePitchedCellRows<kNarrow>(window, size_t(a0 & 0xFFFF) - first, pitch, t, r0, r1 - r0);
+  };
+  // The parts in bank of rows r0..r1 - 1, each cut by one of its ends.
+  auto cut = [&](uint32_t bank, uint32_t r0, uint32_t r1, uint32_t a0) {
+    if (uint8_t* const window = w.Window(bank))
+      for (uint32_t r = r0; r < r1; ++r, a0 += pitch)
+        StoreCutCellRow(window, bank << 16, a0 - first, t, r);
+  };
+  const uint32_t bottom = at + (n - 1) * pitch;  // the last row's offset
+  const uint32_t low = at >> 16, high = (bottom + span) >> 16;
+  const bool down = shown >= 0 && int64_t(shown) - low > int64_t(high) - shown;
+  if (low == high) return whole(low, 0, n, at);
+  if (high == low + 1) {
+    // Two banks: the rows before row k end in the low one; when row k starts in the high one,
+    // no row is cut and each bank takes one pass.
+    uint32_t k = 0, a = at;
+    for (; (a + span) >> 16 == low; a += pitch)
+      ++k;
+    if (a >> 16 == high) {
+      whole(down ? high : low, down ? k : 0, down ? n : k, down ? a : at);
+      whole(down ? low : high, down ? 0 : k, down ? k : n, down ? at : a);
+      return;
+    }
+  }
+  if (down) {
+    // From the last row's bank down: its whole rows, then the rows cut by its start. The
+    // offsets are those of row b - 1 and c - 1 (wrapping harmlessly below row 0).
+    for (uint32_t r = n, a = bottom; r > 0;) {
+      const uint32_t bank = (a + span) >> 16;
+      uint32_t b = r, ab = a;
+      for (; b > 0 && (ab >> 16) == bank; ab -= pitch)
+        --b;
+      uint32_t c = b, ac = ab;
+      for (; c > 0 && (ac + span) >> 16 == bank; ac -= pitch)
+        --c;
+      whole(bank, b, r, ab + pitch);
+      if (c < b) {
+        cut(bank, c, b, ac + pitch);
+        cut(bank - 1, c, b, ac + pitch);
+      }
+      r = c, a = ac;
+    }
+  } else {
+    // From the first row's bank up: its whole rows, then the rows cut by its end.
+    for (uint32_t r = 0, a = at; r < n;) {
+      const uint32_t bank = a >> 16;
+      uint32_t b = r, ab = a;
+      for (; b < n && (ab + span) >> 16 == bank; ab += pitch)
+        ++b;
+      uint32_t c = b, ac = ab;
+      for (; c < n && (ac >> 16) == bank; ac += pitch)
+        ++c;
+      whole(bank, r, b, a);
+      if (c > b) {
+        cut(bank, b, c, ab);
+        cut(bank + 1, b, c, ab);
+      }
+      r = c, a = ac;
+    }
+  }
+}
+
+// A line of whole cells through the bank window (window A readable): rows a fixed pitch
+// apart (the usual row table) by StorePitchedCellsByBank, any other rows whose offsets never
+// decrease by StoreWholeCellsByBank. False, storing nothing, for any other line, or when the
+// rows' offsets decrease or wrap past 2^32.
+template <class W>
+bool DrawWholeCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown) {
+  uint32_t first, last;
+  bool narrow;
+  if (!WholeCells(s, t, first, last, narrow)) return false;
+  const uint32_t rows = t.rows;
+  const uint32_t* const line = s.rows + uint16_t(t.y);
+  // A pitch that makes the offsets decrease is a huge unsigned value and fails the sum.
+  const uint32_t pitch = rows > 1 ? line[1] - line[0] : 0;
+  uint32_t r = 2;
+  while (r < rows && line[r] - line[r - 1] == pitch)
+    ++r;
+  if (r >= rows && uint64_t(line[0]) + uint64_t(pitch) * (rows - 1) + last <= UINT32_MAX) {
+    if (narrow)
+      StorePitchedCellsByBank<true>(w, t, line[0] + first, pitch, first, last - first, shown);
+    else
+      StorePitchedCellsByBank<false>(w, t, line[0] + first, pitch, first, last - first, shown);
+    return true;
+  }
+  for (r = 1; r < rows; ++r)
+    if (line[r] < line[r - 1]) return false;
+  if (line[rows - 1] + last < line[rows - 1]) return false;
+  StoreWholeCellsByBank(w, t, TableCellRows{line}, first, last, narrow, shown);
   return true;
 }
 

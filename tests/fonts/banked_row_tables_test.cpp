@@ -1,0 +1,123 @@
+// DPF text in banked video memory with row tables a program set itself: rows a bank or more
+// apart, one line given to every row, uneven gaps, a bank end inside some rows, rows in
+// reverse order. Each line leaves the frame of a memory surface with the same row table,
+// drawn with window A first showing the lowest and then the highest bank (the passes run
+// away from the bank shown); where the rows' offsets never decrease, the window moves at
+// most once per bank the rows reach.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+#include <glyf/fonts/dpf_font.h>
+#include "../vesa/vesa_test_support.h"
+#include "font_fixtures.h"
+
+namespace glyf::test {
+namespace {
+
+using fonts_test::Bytes;
+
+constexpr int kGlyphs = 8;  // codes 'A' to 'H'
+constexpr int kRows = 8;
+constexpr int kTop = 300;  // the screen row of the text's first cell row
+
+// A DPF font of random cells, width columns wide, bound to no screen yet (code 'D' three
+// columns narrower in the width table).
+struct CellFont {
+  ScreenPtr anchor = MakeSurface(1, 1);
+  DpfFont font{*anchor};
+  CellFont(int width, uint32_t seed) {
+    std::mt19937 rng(seed);
+    const int rowBytes = (width + 7) / 8;
+    font.cellWidth = uint8_t(width);
+    font.cellHeight = kRows;
+    Bytes cells(size_t(kGlyphs) * kRows * rowBytes);
+    for (uint8_t& b : cells)
+      b = uint8_t(rng());
+    for (int c = 0; c < kGlyphs; ++c) {
+      font.glyphOffsets['A' + c] = uint32_t(c * kRows * rowBytes);
+      font.charWidths['A' + c] = uint16_t(c == 3 ? width - 3 : width);
+      font.charHeights['A' + c] = kRows;
+    }
+    font.SetColor(77);
+    fonts_test::InstallGlyphs(font, cells);
+  }
+  ~CellFont() { font.Destroy(); }
+};
+
+struct Table {
+  const char* name;
+  std::function<uint32_t(int)> row;  // the offset of cell row r
+  bool inOrder;                      // offsets never decrease
+};
+
+// Offsets inside the 1024 x 768 frame of mode 105h (banks 0 to 11).
+const Table kTables[] = {
+    {"a bank apart", [](int r) { return uint32_t(r) * 65536 + 200; }, true},
+    {"a bank and a half apart", [](int r) { return uint32_t(r) * 98304 + 1000; }, true},
+    {"one line for every row", [](int) { return 5u * 65536 - 300; }, true},
+    {"pitch 1000 across a bank end", [](int r) { return 196000 + uint32_t(r) * 1000; }, true},
+    {"pitch 8 inside a row", [](int r) { return 327500 + uint32_t(r) * 8; }, true},
+    {"uneven gaps", [](int r) { return 60000 + uint32_t(r * r) * 1500 + uint32_t(r % 3) * 7; },
+     true},
+    {"a repeated row among others", [](int r) { return 131000 + uint32_t(r / 3) * 2048; }, true},
+    {"reverse order", [](int r) { return 400000 - uint32_t(r) * 1024; }, false},
+    {"zigzag", [](int r) { return 262000 + uint32_t(r % 2) * 70000 + uint32_t(r) * 64; }, false},
+};
+
+TEST(BankedRowTablesTest, DpfLinesGiveTheMemorySurfacePixels) {
+  MachineWithCard("s3");
+  DisableLinearBuffer = true;
+  VesaPtr v = MakeVesa();
+  v->ApplyMode(0x105);
+  DisableLinearBuffer = false;
+  ASSERT_EQ(v->modeSet, 1);
+  ASSERT_TRUE(v->Banked());
+  const int w = v->maxX + 1, h = v->maxY + 1;
+  ScreenPtr m = MakeSurface(uint16_t(w), uint16_t(h));
+  FillPattern(*m, 5);
+  for (int y = 0; y < h; ++y)
+    v->CopyRect(0, int16_t(y), *m, 0, int16_t(y), int16_t(w - 1), int16_t(y));
+  ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
+  CellFont narrow(8, 0x5EED), wide(12, 0xC0DE);
+  const struct {
+    const char* name;
+    DpfFont& font;
+    int16_t x;
+    uint32_t length;
+  } lines[] = {{"narrow at the left edge", narrow.font, 0, 20},
+               {"narrow from column 301", narrow.font, 301, 40},
+               {"wide from column 5", wide.font, 5, 24}};
+  for (const Table& table : kTables)
+    for (const auto& line : lines)
+      for (const int16_t shownRow : {int16_t(0), int16_t(h - 1)}) {
+        SCOPED_TRACE(std::string(table.name) + ", " + line.name +
+                     (shownRow == 0 ? ", window at bank 0" : ", window at the last bank"));
+        for (int r = 0; r < kRows; ++r)
+          m->rows[kTop + r] = v->rows[kTop + r] = table.row(r);
+        // Another text for each window, so that a part left out shows the text before.
+        std::string text;
+        for (uint32_t i = 0; i < line.length; ++i)
+          text += char('A' + (i * 5 + uint32_t(line.x) + (shownRow == 0 ? 0 : 3)) % kGlyphs);
+        line.font.screen = m.get();
+        line.font.DrawText(line.x, kTop, ByteString(text));
+        line.font.screen = v.get();
+        v->GetPixel(0, shownRow);  // window A now shows that row's bank
+        const uint32_t moves = WindowMoves();
+        line.font.DrawText(line.x, kTop, ByteString(text));
+        const uint32_t moved = WindowMoves() - moves;
+        ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
+        if (table.inOrder) {
+          const uint32_t right = uint32_t(line.x) + 12 * line.length;  // past every cell's groups
+          const uint32_t first = table.row(0) + uint32_t(line.x);
+          const uint32_t last = table.row(kRows - 1) + right;
+          EXPECT_LE(moved, last / 65536 - first / 65536 + 1);
+        }
+        for (int r = 0; r < kRows; ++r)
+          m->rows[kTop + r] = v->rows[kTop + r] = uint32_t(kTop + r) * uint32_t(w);
+      }
+}
+
+}  // namespace
+}  // namespace glyf::test
