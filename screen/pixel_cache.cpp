@@ -17,7 +17,7 @@ __attribute__((cold, noinline)) uint8_t* RefillPixelCache(const Screen& s, uint3
     const uint32_t to = s.baseOffset + s.rows[s.maxY] + s.maxX;
     // Host bytes that follow the window (a selector of the program's onto A0000h) are not
     // kept either: the window moves without a change of *MemoryEpoch.
-    if (from <= to && first >= from && count - 1 <= to - first &&
+    if (from <= to && first >= from && first <= to && count - 1 <= to - first &&
         !FollowsWindow(s.selector, from, to - from + 1)) {
       uint8_t* host = ReadWriteBytes(s.selector, from, to - from + 1);
       c = Screen::PixelCache{*MemoryEpoch, s.selector, from, to, host};

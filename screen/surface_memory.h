@@ -28,7 +28,9 @@ __attribute__((cold, noinline)) uint8_t* RefillPixelCache(const Screen& s, uint3
 /// else through RefillPixelCache.
 inline uint8_t* CachedBytes(const Screen& s, uint32_t first, uint32_t count, PixelAccess access) {
   const Screen::PixelCache& c = s.pixelCache;
-  if (c.epoch == *MemoryEpoch && c.selector == s.selector && first >= c.first &&
+  // In the range when its first byte is (first - c.first <= c.last - c.first, as unsigned
+  // differences) and its last one is too.
+  if (c.epoch == *MemoryEpoch && c.selector == s.selector && first - c.first <= c.last - c.first &&
       count - 1 <= c.last - first)
     return c.host + (first - c.first);
   return RefillPixelCache(s, first, count, access);

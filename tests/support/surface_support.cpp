@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <glyf/platform/runtime.h>
+#include "support/machine_test.h"
 
 namespace glyf::test {
 
@@ -105,6 +106,68 @@ bool GuardedSurface::OutsideUnchanged(const std::vector<uint8_t>& before) const 
     if (!inside && now[i] != before[i]) return false;
   }
   return true;
+}
+
+const char* RowChangeName(RowChange change) {
+  switch (change) {
+    case RowChange::kRepeated:
+      return "twenty rows on one";
+    case RowChange::kIntoNeighbour:
+      return "the middle row on a block of its own";
+    default:
+      return "the middle row past every block";
+  }
+}
+
+namespace {
+
+constexpr uint32_t kNeighbourBytes = 0x20000;
+constexpr uint8_t kNeighbourFill = 0x5A;
+
+void ChangeRows(Screen& s, RowChange change, const Block& neighbour) {
+  const uint32_t h = s.maxY + 1u, middle = h / 2;
+  switch (change) {
+    case RowChange::kRepeated:
+      for (uint32_t y = middle - 10; y < middle + 10; ++y)
+        s.rows[y] = s.rows[h / 5];
+      break;
+    case RowChange::kIntoNeighbour:
+      // The neighbour's first byte, as a 32-bit offset (it wraps if the block lies below).
+      s.rows[middle] =
+          GetSelectorBase(neighbour.selector) - GetSelectorBase(s.selector) - s.baseOffset;
+      break;
+    case RowChange::kPastEveryBlock:
+      s.rows[middle] += 0x40000000u;
+      break;
+  }
+}
+
+}  // namespace
+
+void ExpectSameOnChangedRows(Screen& lib, Screen& derived, RowChange change, size_t steps,
+                             const std::function<void(Screen&, size_t)>& step) {
+  SCOPED_TRACE(RowChangeName(change));
+  WriteBlock(derived.selector, 0, SurfaceFrame(lib));
+  const Block libNeighbour(kNeighbourBytes, kNeighbourFill);
+  const Block derivedNeighbour(kNeighbourBytes, kNeighbourFill);
+  ChangeRows(lib, change, libNeighbour);
+  ChangeRows(derived, change, derivedNeighbour);
+  auto faults = [&](Screen& s, size_t i) {
+    try {
+      step(s, i);
+    } catch (const FaultRaised&) {
+      return true;
+    }
+    return false;
+  };
+  for (size_t i = 0; i < steps; ++i) {
+    const bool libFault = faults(lib, i), derivedFault = faults(derived, i);
+    ASSERT_EQ(libFault, derivedFault) << "call " << i << ": a fault on one surface only";
+  }
+  EXPECT_TRUE(SurfaceFrame(lib) == SurfaceFrame(derived)) << "the frames differ";
+  const std::vector<uint8_t> untouched(kNeighbourBytes, kNeighbourFill);
+  EXPECT_TRUE(libNeighbour.Bytes() == untouched) << "the library surface wrote outside";
+  EXPECT_TRUE(derivedNeighbour.Bytes() == untouched) << "the derived surface wrote outside";
 }
 
 }  // namespace glyf::test

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -68,5 +69,21 @@ class GuardedSurface {
   uint16_t margin_;
   std::vector<uint8_t> initial_;
 };
+
+// Ways a program may change the row table of a memory surface (its public field): twenty
+// rows from the middle on one row, the middle row moved onto a block of its own (which the
+// surface's selector does not reach), the middle row moved past every block.
+enum class RowChange { kRepeated, kIntoNeighbour, kPastEveryBlock };
+const char* RowChangeName(RowChange change);
+constexpr RowChange kRowChanges[] = {RowChange::kRepeated, RowChange::kIntoNeighbour,
+                                     RowChange::kPastEveryBlock};
+
+// Runs steps calls step(screen, i) on lib, a library memory surface, and on derived, a memory
+// surface of a program's own type (its generic operations go through the table), both of
+// the same size and pattern and with the same change of their row tables. The same calls
+// must end in a protection fault, the frames must agree, and the block a moved row points
+// at must keep its bytes.
+void ExpectSameOnChangedRows(Screen& lib, Screen& derived, RowChange change, size_t steps,
+                             const std::function<void(Screen&, size_t)>& step);
 
 }  // namespace glyf::test
