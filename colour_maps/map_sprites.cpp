@@ -17,12 +17,27 @@ namespace {
 // draw(a, x, y, pixels, n) out of line: the runs that no window pointer reaches are few, and
 // inlined they would cost the hot loop its registers.
 template <class Draw, class A>
-[[gnu::cold, gnu::noinline]] void ThroughAccess(Draw& draw, A& a, uint16_t x, uint16_t y,
+[[gnu::cold, gnu::noinline]] void ThroughAccess(Draw draw, A& a, uint16_t x, uint16_t y,
                                                 const uint8_t* pixels, uint32_t n) {
   draw(a, x, y, pixels, n);
 }
 
-// The runs of a sprite at (x, y) through an access: the row's visible part through two
+// The visible columns a sprite's ink spans, counted from the first visible one: up to its
+// right extent (the header's; PlanSpriteRows has checked the header is there), at least one.
+// A run that reaches further (the extent of a sprite file may be wrong) is drawn all the
+// same, through the access. Builds optimised for size take every visible column.
+inline uint32_t InkSpan(const SpriteBytes& bytes, const SpriteColumns& visible) {
+#if defined(__OPTIMIZE_SIZE__)
+  (void)bytes;
+  return uint32_t(visible.to - visible.from + 1);
+#else
+  const int32_t right = int16_t(LoadU16(bytes.data() + 4));
+  const int32_t to = right < visible.to ? right : visible.to;
+  return to >= visible.from ? uint32_t(to - visible.from + 1) : 1u;
+#endif
+}
+
+// The runs of a sprite at (x, y) through an access: the row's inked part through two
 // pointers (window A's, and the read window's) when it lies in one bank, otherwise each run
 // through the access. The windows are asked at the first row with runs and again only past
 // the rows of that bank, which step a pitch at a time as in host memory. kOneWindow: window
@@ -30,13 +45,18 @@ template <class Draw, class A>
 template <bool kOneWindow, class Draw, class A>
 [[gnu::noinline]] void RunsThroughAccess(const Screen& s, A& a, int16_t x, int16_t y,
                                          const SpriteBytes& bytes, const SpriteRows& plan,
-                                         const SpriteColumns& visible, Draw& draw) {
+                                         const SpriteColumns& visible, const Draw draw) {
   const int32_t from0 = visible.from;
-  const uint32_t visibleCount = uint32_t(visible.to - from0 + 1);
+  // Only the columns the ink spans are asked of the windows: a row of a small sprite near
+  // a bank end then still lies in one bank.
+  const uint32_t span = InkSpan(bytes, visible);
   const uint16_t left = uint16_t(x + from0);
   const uint32_t pitch = s.width;
-  uint8_t* p = nullptr;  // the row's pointers, null when the row goes through the access
+  uint8_t* p = nullptr;  // the row's pointers (to its first visible column)
   const uint8_t* u = nullptr;
+  // Runs that end by this sprite column go through the pointers; -1 while there are none
+  // (every run's columns are at least 0).
+  ptrdiff_t reach = -1;
   uint32_t stepping = 0;  // rows after this one in the same bank; with ask, none
   bool ask = true;        // the windows are to be asked at the next row with runs
   WalkVisibleSpriteRuns(
@@ -45,24 +65,27 @@ template <bool kOneWindow, class Draw, class A>
         if (!ask) return;
         ask = false;
         const uint32_t at = RowOffset(s, left, uint16_t(y + row));
-        if (a.Row(left, uint16_t(y + row), visibleCount, p, u)) {
-          const uint32_t end = (at & 0xFFFF) + visibleCount;  // at most 65536 here
+        if (a.Row(left, uint16_t(y + row), span, p, u)) {
+          const uint32_t end = (at & 0xFFFF) + span;  // at most 65536 here
           stepping = pitch ? (kWindowBytes - end) / pitch : 0;
+          reach = from0 + ptrdiff_t(span);
         } else {
-          p = nullptr;  // the runs may move the windows: ask again at the next row
+          reach = -1;  // the runs may move the windows: ask again at the next row
           stepping = 0;
         }
       },
       [&](int32_t row, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
-        if (p) {
+        if (column + ptrdiff_t(n) <= reach) [[likely]] {
           uint8_t* to = p + (column - from0);
           draw.Direct(to, kOneWindow ? to : u + (column - from0), pixels, n);
         } else {
+          // The access may move the windows: the row's pointers are asked again next row.
+          reach = -1;
           ThroughAccess(draw, a, uint16_t(x + column), uint16_t(y + row), pixels, n);
         }
       },
       [&] {
-        if (!ask && p && stepping > 0) {
+        if (!ask && reach >= 0 && stepping > 0) {
           --stepping;
           p += pitch;
           u += pitch;

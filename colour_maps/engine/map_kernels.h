@@ -80,8 +80,12 @@ inline void LookUpUnder(uint8_t* to, const uint8_t* under, const uint8_t* row, u
     // index's second byte (AH), so a pixel costs two loads into one register, the lookup, the
     // store and the step. The pixels under have their own pointer (the written ones, or a
     // read window apart from them); each is read before its place is written.
+    // The loop starts on a 32-byte boundary so that its 21 bytes never straddle a 64-byte
+    // line: a loop that does runs markedly slower on some processors, and where it fell
+    // depended on the code around it.
     int64_t i = -int64_t(n);
     asm volatile(
+        ".p2align 5\n\t"
         "1:\n\t"
         "movzbl (%%rdx,%%rcx), %%eax\n\t"
         "movb (%%rsi,%%rcx), %%ah\n\t"

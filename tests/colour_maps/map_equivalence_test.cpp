@@ -260,6 +260,48 @@ TEST(MapEquivalence, BarsOverBankEndsEitherWayUp) {
   }
 }
 
+// Sprites whose rows cross a bank end or lie just before one, on banked cards, with the
+// header's right extent true, short of the runs, or beyond them: the rows the windows reach
+// are only those the extent spans, so the runs past a short extent go through the access.
+// Every frame is the memory surface's.
+TEST(MapEquivalence, SpritesNearBankEndsWhateverTheirRightExtent) {
+  const char* const profiles[] = {"s3", "vbe12-split", "universal"};
+  // Row 102 crosses a bank end at column 256, row 204 at 512 (640 a row); the sprite is 64
+  // columns wide.
+  const Point places[] = {{180, 80}, {192, 90}, {230, 70}, {450, 190}, {600, 180}, {-20, 95}};
+  const int16_t extents[] = {63, 20, 0, -3, 300};
+  for (const char* profile : profiles) {
+    SCOPED_TRACE(profile);
+    MachineWithCard(profile);
+    DisableLinearBuffer = true;
+    VesaPtr v(new VesaScreen);
+    v->ApplyMode(0x101);
+    DisableLinearBuffer = false;
+    ASSERT_EQ(v->modeSet, 1);
+    ASSERT_TRUE(v->Banked());
+    ScreenPtr m = MakeSurface(uint16_t(v->maxX + 1), uint16_t(v->maxY + 1));
+    Resources r;
+    PaintBackground(*v);
+    PaintBackground(*m);
+    std::vector<uint8_t> bytes = RandomSprite(64, 64, 11);
+    for (int16_t extent : extents) {
+      bytes[4] = uint8_t(extent);
+      bytes[5] = uint8_t(uint16_t(extent) >> 8);
+      Block sprite{bytes};
+      for (const Point& at : places) {
+        SCOPED_TRACE("extent " + std::to_string(extent) + " at " + std::to_string(at.x) + "," +
+                     std::to_string(at.y));
+        for (Screen* s : {static_cast<Screen*>(v.get()), m.get()}) {
+          TransSprite(*s, at.x, at.y, sprite.At(), r.map);
+          LitSprite(*s, int16_t(at.x + 3), int16_t(at.y + 1), sprite.At(), r.map, 77);
+          RemapSprite(*s, int16_t(at.x - 2), int16_t(at.y + 2), sprite.At(), r.table);
+        }
+        ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
+      }
+    }
+  }
+}
+
 // A memory surface type of a program's own gives the frame of the library's.
 TEST(MapEquivalence, DerivedMemorySurface) {
   FreshMachine();
