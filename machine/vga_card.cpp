@@ -58,15 +58,14 @@ VgaCard::VgaCard(Pc& pc, const CardProfile& profile)
     : pc_(pc),
       profile_(profile),
       memory_(size_t(profile.memoryBytes) + kWindowSize, 0),
-      granularity_((profile.granularityKb ? profile.granularityKb : 64) * 1024u),
       readWindow_(ReadWindowOfProfile()),
-      writeWindow_(WriteWindowOfProfile()) {
+      writeWindow_(WriteWindowOfProfile()),
+      video_(memory_.data()),
+      granularity_((profile.granularityKb ? profile.granularityKb : 64) * 1024u) {
   // Positions p with p * granularity inside video memory, none for a window that is absent.
   for (uint8_t w = 0; w < 2; ++w)
     positions_[w] =
         WindowExists(w) ? (uint64_t(profile_.memoryBytes) + granularity_ - 1) / granularity_ : 0;
-  for (uint32_t p = 0; p < 256 && uint64_t(p) * granularity_ < profile_.memoryBytes; ++p)
-    positionHost_[p] = memory_.data() + size_t(p) * granularity_;
   PlaceWindow(0, 0);
   PlaceWindow(1, 0);
   pc_.memory.Unmap(kVgaWindowBase);
@@ -203,16 +202,16 @@ bool VgaCard::SetWindow(uint8_t window, uint16_t position) {
   ++windowEpoch;  // the window's host bytes change
   // The BIOS takes the position from DL alone; positions past video memory are refused
   // and leave the window where it was.
-  const uint32_t low = uint8_t(position);
   const size_t w = window;
-  if (low >= positions_[w]) return false;  // also every window above 1
+  const size_t low = uint8_t(position);
+  if (w > 1 || low >= positions_[w]) return false;
   PlaceWindow(w, low);
   return true;
 }
 
 bool VgaCard::GetWindow(uint8_t window, uint16_t& position) const {
   if (!WindowExists(window)) return false;
-  position = uint16_t(position_[window]);
+  position = uint16_t(size_t(windowHost_[window] - video_) / granularity_);
   return true;
 }
 

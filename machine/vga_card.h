@@ -56,11 +56,6 @@ class VgaCard : public VideoDevice {
   uint8_t readWindowIndex() const { return readWindow_; }
   uint8_t writeWindowIndex() const { return writeWindow_; }
 
-  // How often a window was positioned through interrupt 10h and through the window routine
-  // (tests tell the library's two window paths apart by these).
-  uint32_t windowSetsByInterrupt = 0;
-  uint32_t windowSetsByRoutine = 0;
-
  private:
   void EnterMode(const VbeModeGeometry* geometry, uint16_t reported, bool keepMemory);
   void WriteBiosDataArea();
@@ -68,9 +63,8 @@ class VgaCard : public VideoDevice {
   uint8_t ReadWindowOfProfile() const;
   uint8_t WriteWindowOfProfile() const;
   // window is 0 or 1, position one it may take.
-  void PlaceWindow(size_t window, uint32_t position) {
-    position_[window] = position;
-    windowHost_[window] = positionHost_[position];
+  void PlaceWindow(size_t window, size_t position) {
+    windowHost_[window] = video_ + position * granularity_;
   }
 
   Pc& pc_;
@@ -83,17 +77,21 @@ class VgaCard : public VideoDevice {
   uint8_t biosModeByte_ = 0x03;
   uint8_t columns_ = 80;
   uint16_t width_ = 0, height_ = 0, pitch_ = 0;
-  uint32_t position_[2] = {0, 0};
-  uint8_t* windowHost_[2];  // memory + position * granularity of each window
-  uint32_t granularity_;    // bytes of one window position step
-  // memory + position * granularity for each position inside video memory (nullptr past it):
-  // a move looks its bytes up instead of computing them.
-  uint8_t* positionHost_[256] = {};
-  // Positions each window number (BL) may take: 0 for an absent window and for every
-  // number above 1, so that one comparison refuses them all.
-  uint32_t positions_[256] = {};
   uint8_t readWindow_;
   uint8_t writeWindow_;
+
+ public:
+  // How often a window was positioned through interrupt 10h and through the window routine
+  // (tests tell the library's two window paths apart by these). They open the window state
+  // below, so that a move reads and writes one cache line of the card.
+  alignas(64) uint32_t windowSetsByInterrupt = 0;
+  uint32_t windowSetsByRoutine = 0;
+
+ private:
+  uint8_t* windowHost_[2];  // video_ + position * granularity of each window (its position)
+  uint8_t* video_;          // memory_.data()
+  size_t granularity_;      // bytes of one window position step
+  size_t positions_[2];     // positions each window may take (0: the window is absent)
 };
 
 // The card of the machine, or nullptr when none is installed.

@@ -25,9 +25,10 @@ struct WindowView {
   uint8_t* fixed = nullptr;
   uint8_t* Bytes() const { return *at + offset; }
 };
-struct WindowViews {
+// One cache line: a move reads the epoch and one view.
+struct alignas(64) WindowViews {
   uint64_t epoch = 0;
-  WindowView read, write;
+  WindowView write, read;
 };
 WindowViews windowViews;
 
