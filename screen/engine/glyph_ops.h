@@ -10,11 +10,13 @@
 // pixels merged in, and the eight written back, so a transparent pixel keeps its value.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
@@ -309,11 +311,8 @@ inline bool WholeCells(const Screen& s, const BitText& t, uint32_t& first, uint3
   return true;
 }
 
-// The bits of a row byte inside a width of 1 to 8 columns, and the bytes of those columns.
+// The bits of a row byte inside a width of 1 to 8 columns.
 inline constexpr uint8_t kCellKeep[9] = {0, 0x80, 0xC0, 0xE0, 0xF0, 0xF8, 0xFC, 0xFE, 0xFF};
-inline constexpr uint64_t kCellKeepBytes[9] = {
-    0,           0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF,
-    ~uint64_t(0)};
 
 // Cell rows r0..r1 - 1 of a line of whole cells (see WholeCells), a merged word per group of
 // eight columns: group j of the cell at column x in cell row r is at rowAt[r] + (x - left) +
@@ -399,6 +398,34 @@ __attribute__((noinline)) void StorePitchedCellRows(uint8_t* window, size_t from
       Merge8(p, colours8, BitMask(bytes[k] & keep));
   }
 }
+
+// StorePitchedCellRows for cells of one byte a row, kN rows a pass (as many as a bank's pass
+// of a line of cells up to 16 rows high takes): every row of a cell stored straight, without
+// a loop over the rows.
+template <uint32_t kN>
+__attribute__((noinline)) void StoreNarrowCellRows(uint8_t* window, size_t from, size_t pitch,
+                                                   const BitText& t, uint32_t r0) {
+  const uint64_t colours8 = kEveryByte * t.colour;
+  const TextGlyph* g = t.glyphs;
+  const TextGlyph* const end = g + t.count;
+  for (; g != end; ++g) {
+    uint8_t* p = window + (from + uint16_t(g->x));
+    const uint8_t* const bytes = g->bytes + r0;
+    const uint32_t keep = kCellKeep[g->width];
+#pragma GCC unroll 16
+    for (uint32_t k = 0; k < kN; ++k, p += pitch)
+      Merge8(p, colours8, BitMask(bytes[k] & keep));
+  }
+}
+
+using NarrowCellRows = void (*)(uint8_t*, size_t, size_t, const BitText&, uint32_t);
+template <uint32_t... kN>
+constexpr auto NarrowCellRowsOf(std::integer_sequence<uint32_t, kN...>) {
+  return std::array<NarrowCellRows, sizeof...(kN)>{{&StoreNarrowCellRows<kN + 1>...}};
+}
+// StoreNarrowCellRows<n> at n - 1, for 1 to 16 rows.
+inline constexpr auto kNarrowCellRows =
+    NarrowCellRowsOf(std::make_integer_sequence<uint32_t, 16>());
 
 // A line of whole cells on host memory that may be read back (base: the bytes of the first
 // row's offset); false, storing nothing, for any other line.
@@ -527,6 +554,23 @@ __attribute__((noinline)) void StoreWholeCellsByBank(W& w, const BitText& t, con
   }
 }
 
+// Rows r0..r1 - 1 of a line of whole cells pitch bytes apart, wholly in bank, row r0's column
+// first at linear offset a0: through StoreNarrowCellRows for a pass of up to 16 rows of
+// narrow cells, else StorePitchedCellRows.
+template <bool kNarrow, class W>
+__attribute__((always_inline)) inline void StorePitchedPass(W& w, const BitText& t, uint32_t bank,
+                                                            uint32_t r0, uint32_t r1, uint32_t a0,
+                                                            uint32_t pitch, uint32_t first) {
+  if (r0 == r1) return;
+  uint8_t* const window = w.Window(bank);
+  if (!window) return;
+  const size_t from = size_t(a0 & 0xFFFF) - first;
+  if (kNarrow && r1 - r0 <= kNarrowCellRows.size())
+    kNarrowCellRows[r1 - r0 - 1](window, from, pitch, t, r0);
+  else
+    StorePitchedCellRows<kNarrow>(window, from, pitch, t, r0, r1 - r0);
+}
+
 // A line of whole cells whose rows lie pitch bytes apart through the bank window, in the
 // passes of StoreWholeCellsByBank: the groups of row r span linear offsets at + r * pitch to
 // at + r * pitch + span (at: column first of the first row), none passing 2^32. Each pass's
@@ -537,10 +581,8 @@ __attribute__((noinline)) void StorePitchedCellsByBank(W& w, const BitText& t, u
                                                        uint32_t span, int32_t shown) {
   const uint32_t n = t.rows;
   // Rows r0..r1 - 1, wholly in bank, the first at offset a0.
-  auto whole = [&](uint32_t bank, uint32_t r0, uint32_t r1, uint32_t a0) {
-    if (r0 == r1) return;
-    if (uint8_t* const window = w.Window(bank))
-      StorePitchedCellRows<kNarrow>(window, size_t(a0 & 0xFFFF) - first, pitch, t, r0, r1 - r0);
+  auto whole = [&](uint32_t bank, uint32_t r0, uint32_t r1, uint32_t a0) [[gnu::always_inline]] {
+    StorePitchedPass<kNarrow>(w, t, bank, r0, r1, a0, pitch, first);
   };
   // The parts in bank of rows r0..r1 - 1, each cut by one of its ends.
   auto cut = [&](uint32_t bank, uint32_t r0, uint32_t r1, uint32_t a0) {
