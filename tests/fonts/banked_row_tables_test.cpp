@@ -22,23 +22,23 @@ constexpr int kGlyphs = 8;  // codes 'A' to 'H'
 constexpr int kRows = 8;
 constexpr int kTop = 300;  // the screen row of the text's first cell row
 
-// A DPF font of random cells, width columns wide, bound to no screen yet (code 'D' three
-// columns narrower in the width table).
+// A DPF font of random cells, width columns wide and rows high, bound to no screen yet (code
+// 'D' three columns narrower in the width table).
 struct CellFont {
   ScreenPtr anchor = MakeSurface(1, 1);
   DpfFont font{*anchor};
-  CellFont(int width, uint32_t seed) {
+  CellFont(int width, uint32_t seed, int rows = kRows) {
     std::mt19937 rng(seed);
     const int rowBytes = (width + 7) / 8;
     font.cellWidth = uint8_t(width);
-    font.cellHeight = kRows;
-    Bytes cells(size_t(kGlyphs) * kRows * rowBytes);
+    font.cellHeight = uint8_t(rows);
+    Bytes cells(size_t(kGlyphs) * rows * rowBytes);
     for (uint8_t& b : cells)
       b = uint8_t(rng());
     for (int c = 0; c < kGlyphs; ++c) {
-      font.glyphOffsets['A' + c] = uint32_t(c * kRows * rowBytes);
+      font.glyphOffsets['A' + c] = uint32_t(c * rows * rowBytes);
       font.charWidths['A' + c] = uint16_t(c == 3 ? width - 3 : width);
-      font.charHeights['A' + c] = kRows;
+      font.charHeights['A' + c] = uint8_t(rows);
     }
     font.SetColor(77);
     fonts_test::InstallGlyphs(font, cells);
@@ -66,20 +66,32 @@ const Table kTables[] = {
     {"zigzag", [](int r) { return 262000 + uint32_t(r % 2) * 70000 + uint32_t(r) * 64; }, false},
 };
 
+// The 1024 x 768 banked screen of mode 105h and a memory surface of the same pattern.
+struct Screens {
+  VesaPtr v;
+  ScreenPtr m;
+  Screens() {
+    MachineWithCard("s3");
+    v = MakeVesa();
+    DisableLinearBuffer = true;
+    v->ApplyMode(0x105);
+    DisableLinearBuffer = false;
+    m = MakeSurface(uint16_t(v->maxX + 1), uint16_t(v->maxY + 1));
+    if (!v->Banked()) return;
+    FillPattern(*m, 5);
+    for (int y = 0; y <= v->maxY; ++y)
+      v->CopyRect(0, int16_t(y), *m, 0, int16_t(y), v->maxX, int16_t(y));
+  }
+};
+
 TEST(BankedRowTablesTest, DpfLinesGiveTheMemorySurfacePixels) {
-  MachineWithCard("s3");
-  DisableLinearBuffer = true;
-  VesaPtr v = MakeVesa();
-  v->ApplyMode(0x105);
-  DisableLinearBuffer = false;
+  Screens screens;
+  VesaPtr& v = screens.v;
+  ScreenPtr& m = screens.m;
   ASSERT_EQ(v->modeSet, 1);
   ASSERT_TRUE(v->Banked());
-  const int w = v->maxX + 1, h = v->maxY + 1;
-  ScreenPtr m = MakeSurface(uint16_t(w), uint16_t(h));
-  FillPattern(*m, 5);
-  for (int y = 0; y < h; ++y)
-    v->CopyRect(0, int16_t(y), *m, 0, int16_t(y), int16_t(w - 1), int16_t(y));
   ASSERT_EQ(VisiblePixels(), SurfaceFrame(*m));
+  const int w = v->maxX + 1, h = v->maxY + 1;
   CellFont narrow(8, 0x5EED), wide(12, 0xC0DE);
   const struct {
     const char* name;
@@ -117,6 +129,37 @@ TEST(BankedRowTablesTest, DpfLinesGiveTheMemorySurfacePixels) {
         for (int r = 0; r < kRows; ++r)
           m->rows[kTop + r] = v->rows[kTop + r] = uint32_t(kTop + r) * uint32_t(w);
       }
+}
+
+// Cells of 11 and 16 rows on the mode's own row table, a bank end (every 64 rows) after each
+// of their rows: each bank's pass takes from 1 to 16 rows.
+TEST(BankedRowTablesTest, TallCellsAcrossABankEndGiveTheMemorySurfacePixels) {
+  Screens screens;
+  VesaScreen& v = *screens.v;
+  Screen& m = *screens.m;
+  ASSERT_EQ(v.modeSet, 1);
+  ASSERT_TRUE(v.Banked());
+  ASSERT_EQ(VisiblePixels(), SurfaceFrame(m));
+  for (const int rows : {11, 16}) {
+    CellFont tall(8, 0x7A11 + uint32_t(rows), rows);
+    for (int k = 0; k <= rows; ++k)
+      for (const int16_t shownRow : {int16_t(0), int16_t(v.maxY)}) {
+        SCOPED_TRACE(std::to_string(rows) + " rows, " + std::to_string(k) + " above the bank end" +
+                     (shownRow == 0 ? ", window at bank 0" : ", window at the last bank"));
+        const auto y = int16_t(3 * 64 - k);
+        std::string text;
+        for (int i = 0; i < 30; ++i)
+          text += char('A' + (i + k + (shownRow == 0 ? 0 : 5)) % kGlyphs);
+        tall.font.screen = &m;
+        tall.font.DrawText(int16_t(8 * k), y, ByteString(text));
+        tall.font.screen = &v;
+        v.GetPixel(0, shownRow);
+        const uint32_t moves = WindowMoves();
+        tall.font.DrawText(int16_t(8 * k), y, ByteString(text));
+        EXPECT_LE(WindowMoves() - moves, k == 0 || k == rows ? 1u : 2u);
+        ASSERT_EQ(VisiblePixels(), SurfaceFrame(m));
+      }
+  }
 }
 
 }  // namespace
