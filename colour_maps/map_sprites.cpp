@@ -54,6 +54,9 @@ template <bool kOneWindow, class Draw, class A>
   const uint32_t pitch = s.width;
   uint8_t* p = nullptr;  // the row's pointers (to its first visible column)
   const uint8_t* u = nullptr;
+  // The addresses of the row's sprite column 0 through them (as integers: the column may lie
+  // left of the surface), so that a run's pointer is one addition.
+  uintptr_t p0 = 0, u0 = 0;
   // Runs that end by this sprite column go through the pointers; -1 while there are none
   // (every run's columns are at least 0).
   ptrdiff_t reach = -1;
@@ -69,6 +72,8 @@ template <bool kOneWindow, class Draw, class A>
           const uint32_t end = (at & 0xFFFF) + span;  // at most 65536 here
           stepping = pitch ? (kWindowBytes - end) / pitch : 0;
           reach = from0 + ptrdiff_t(span);
+          p0 = uintptr_t(p) - uintptr_t(from0);
+          u0 = uintptr_t(u) - uintptr_t(from0);
         } else {
           reach = -1;  // the runs may move the windows: ask again at the next row
           stepping = 0;
@@ -76,8 +81,10 @@ template <bool kOneWindow, class Draw, class A>
       },
       [&](int32_t row, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
         if (column + ptrdiff_t(n) <= reach) [[likely]] {
-          uint8_t* to = p + (column - from0);
-          draw.Direct(to, kOneWindow ? to : u + (column - from0), pixels, n);
+          uint8_t* to = reinterpret_cast<uint8_t*>(p0 + uintptr_t(column));
+          draw.Direct(to,
+                      kOneWindow ? to : reinterpret_cast<const uint8_t*>(u0 + uintptr_t(column)),
+                      pixels, n);
         } else {
           // The access may move the windows: the row's pointers are asked again next row.
           reach = -1;
@@ -87,8 +94,8 @@ template <bool kOneWindow, class Draw, class A>
       [&] {
         if (!ask && reach >= 0 && stepping > 0) {
           --stepping;
-          p += pitch;
-          u += pitch;
+          p0 += pitch;
+          u0 += pitch;
         } else {
           ask = true;
         }
