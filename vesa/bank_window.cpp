@@ -85,8 +85,8 @@ bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
   if (bank >= uint32_t(kBankTableSize)) return false;
   MoveWindow(screen, window, screen.bankTable[bank]);
   // What the moved window showed is gone; window A is the read window when readWindow is 0.
-  if (window == 0) screen.writeWindowBytes_ = nullptr;
-  if (window == screen.readWindow) screen.readWindowBytes_ = nullptr;
+  if (window == 0) screen.writeWindowBytes_ = nullptr, screen.writeBytesEpoch_ = 0;
+  if (window == screen.readWindow) screen.readWindowBytes_ = nullptr, screen.readBytesEpoch_ = 0;
   return true;
 }
 

@@ -215,10 +215,12 @@ class WindowWriter {
  private:
   template <uint32_t kRowStores>
   void WalkBanks(const LineWalk& walk, uint32_t at, int32_t err, uint32_t pitch, uint8_t value);
+  // The bank the screen's cache says, while its bytes are current (their epoch is then
+  // not 0, and they are not nullptr). A bank a program set below 0 gives a first offset
+  // that no 32-bit offset lies within 65536 bytes of, as kNone does.
   static WindowCache Cached(int16_t bank, uint8_t* bytes, uint64_t epoch) {
-    if (!bytes || bank < 0 || epoch != *WindowEpoch)
-      return WindowCache{WindowCache::kNone, nullptr};
-    return WindowCache{uint64_t(bank) << 16, bytes};
+    if (epoch != *WindowEpoch) return WindowCache{WindowCache::kNone, nullptr};
+    return WindowCache{uint64_t(int64_t(bank)) << 16, bytes};
   }
   // Column from its last pixel (offset last) up to its first (offset at), bank by bank.
   void ColumnUp(uint32_t at, uint64_t last, uint32_t pitch, uint8_t value) {
@@ -303,10 +305,10 @@ class WindowReader {
   }
 
  private:
+  // As the writer's.
   static WindowCache Cached(int16_t bank, const uint8_t* bytes, uint64_t epoch) {
-    if (!bytes || bank < 0 || epoch != *WindowEpoch)
-      return WindowCache{WindowCache::kNone, nullptr};
-    return WindowCache{uint64_t(bank) << 16, const_cast<uint8_t*>(bytes)};
+    if (epoch != *WindowEpoch) return WindowCache{WindowCache::kNone, nullptr};
+    return WindowCache{uint64_t(int64_t(bank)) << 16, const_cast<uint8_t*>(bytes)};
   }
   // Shows bank in the read window and resolves its bytes (out of line, as the writer's).
   __attribute__((cold, noinline)) static WindowCache Show(VesaScreen& s, uint32_t bank);

@@ -130,13 +130,15 @@ class VesaScreen : public Screen {
   void ForgetWindowBytes() {
     writeWindowBytes_ = nullptr;
     readWindowBytes_ = nullptr;
+    writeBytesEpoch_ = readBytesEpoch_ = 0;
   }
 
   /// The window's host bytes while it shows writeBank (window A) or readBank (the read
-  /// window); nullptr after a mode set or ShowBank. Like the bank caches, they assume that
-  /// only this screen moves the windows; each is used only while *WindowEpoch still has the
-  /// value it had when the bytes were resolved (every move of a window, a changed descriptor
-  /// or a new machine changes it), else resolved again.
+  /// window); nullptr, with the epoch 0, after a mode set or ShowBank. Like the bank caches,
+  /// they assume that only this screen moves the windows; each is used only while
+  /// *WindowEpoch still has the value it had when the bytes were resolved (every move of a
+  /// window, a changed descriptor or a new machine changes it; it is never 0), else resolved
+  /// again.
   uint8_t* writeWindowBytes_ = nullptr;
   const uint8_t* readWindowBytes_ = nullptr;
   uint64_t writeBytesEpoch_ = 0;

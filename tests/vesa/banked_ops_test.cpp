@@ -153,6 +153,31 @@ TEST_F(BankedTest, GetPixelOutsideMovesNoWindow) {
   EXPECT_EQ(v().writeBank, 0) << "window A is the read window";
 }
 
+// A bank cache a program sets below 0 (none shown yet) while the window's bytes are still
+// current: the next access moves the window to its bank, whatever bank it shows, for every
+// negative value.
+TEST_F(BankedTest, ABankCacheSetBelowZeroMovesTheWindowAgain) {
+  for (const int16_t none : {int16_t(-1), int16_t(-2), int16_t(-32768)}) {
+    SCOPED_TRACE(none);
+    v().PutPixel(5, 300, 0x31);  // bank 2, 192005
+    ASSERT_EQ(v().writeBank, 2);
+    v().writeBank = none;
+    v().readBank = none;
+    const uint32_t moves = WindowMoves();
+    v().PutPixel(6, 300, 0x32);
+    EXPECT_EQ(WindowMoves(), moves + 1);
+    EXPECT_EQ(v().writeBank, 2);
+    EXPECT_EQ(video()[192006], 0x32);
+    v().readBank = none;
+    EXPECT_EQ(v().GetPixel(6, 300), 0x32);
+    EXPECT_EQ(WindowMoves(), moves + 2);
+    v().writeBank = none;
+    v().HLine(0, 639, 102, 0x17);  // a run across the end of bank 0
+    EXPECT_EQ(video()[65280], 0x17);
+    EXPECT_EQ(video()[65280 + 639], 0x17);
+  }
+}
+
 TEST_F(BankedTest, AWindowMovedByTheProgramIsWrittenWhereItShows) {
   // The bank caches believe bank 2 is shown; the program moves window A to bank 4 itself
   // (interrupt 10h, 4F05h) and leaves writeBank alone. The next pixel of bank 2 goes through
