@@ -657,9 +657,11 @@ bool DrawWholeCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown
   const uint32_t* const line = s.rows + uint16_t(t.y);
   // A pitch that makes the offsets decrease is a huge unsigned value and fails the sum.
   const uint32_t pitch = rows > 1 ? line[1] - line[0] : 0;
+  // Each row the pitch after the one before, two rows a step.
   uint32_t r = 2;
-  while (r < rows && line[r] - line[r - 1] == pitch)
-    ++r;
+  for (; r + 1 < rows; r += 2)
+    if ((((line[r] - line[r - 1]) ^ pitch) | ((line[r + 1] - line[r]) ^ pitch)) != 0) break;
+  if (r + 1 == rows && line[r] - line[r - 1] == pitch) ++r;
   if (r >= rows && uint64_t(line[0]) + uint64_t(pitch) * (rows - 1) + last <= UINT32_MAX) {
     if (narrow)
       StorePitchedCellsByBank<true>(w, t, line[0] + first, pitch, first, last - first, shown);

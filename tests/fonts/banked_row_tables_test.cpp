@@ -62,6 +62,11 @@ const Table kTables[] = {
     {"uneven gaps", [](int r) { return 60000 + uint32_t(r * r) * 1500 + uint32_t(r % 3) * 7; },
      true},
     {"a repeated row among others", [](int r) { return 131000 + uint32_t(r / 3) * 2048; }, true},
+    {"one row twice, the others a pitch apart",
+     [](int r) { return 193000 + uint32_t(r - (r > 2)) * 1024; }, true},
+    {"one row a byte off", [](int r) { return 190000 + uint32_t(r) * 1024 + (r == 5); }, true},
+    {"one row on the row before", [](int r) { return 193000 + uint32_t(r == 2 ? 1 : r) * 1024; },
+     true},
     {"reverse order", [](int r) { return 400000 - uint32_t(r) * 1024; }, false},
     {"zigzag", [](int r) { return 262000 + uint32_t(r % 2) * 70000 + uint32_t(r) * 64; }, false},
 };
