@@ -80,21 +80,23 @@ inline void LookUpUnder(uint8_t* to, const uint8_t* under, const uint8_t* row, u
     // index's second byte (AH), so a pixel costs two loads into one register, the lookup, the
     // store and the step. The pixels under have their own pointer (the written ones, or a
     // read window apart from them); each is read before its place is written.
-    // The loop starts on a 32-byte boundary so that its 21 bytes never straddle a 64-byte
-    // line: a loop that does runs markedly slower on some processors, and where it fell
-    // depended on the code around it.
+    // The loop starts on a 32-byte boundary so that its 21 to 23 bytes never straddle a
+    // 64-byte line: a loop that does runs markedly slower on some processors (a third slower
+    // here when another program shares the core), and where it fell depended on the code
+    // around it. The written and read pointers may be any registers, one register when they
+    // are the same bytes.
     int64_t i = -int64_t(n);
     asm volatile(
         ".p2align 5\n\t"
         "1:\n\t"
-        "movzbl (%%rdx,%%rcx), %%eax\n\t"
+        "movzbl (%[under],%%rcx), %%eax\n\t"
         "movb (%%rsi,%%rcx), %%ah\n\t"
         "movzbl (%[map],%%rax), %%eax\n\t"
-        "movb %%al, (%%rdi,%%rcx)\n\t"
+        "movb %%al, (%[to],%%rcx)\n\t"
         "addq $1, %%rcx\n\t"
         "jnz 1b\n\t"
         : "+c"(i)
-        : "D"(to + n), "d"(under + n), "S"(from + n), [map] "r"(map)
+        : [to] "r"(to + n), [under] "r"(under + n), "S"(from + n), [map] "r"(map)
         : "rax", "memory", "cc");
     return;
   }
