@@ -591,21 +591,8 @@ __attribute__((noinline)) void StorePitchedCellsByBank(W& w, const BitText& t, u
         StoreCutCellRow(window, bank << 16, a0 - first, t, r);
   };
   const uint32_t bottom = at + (n - 1) * pitch;  // the last row's offset
-  const uint32_t low = at >> 16, high = (bottom + span) >> 16;
-  const bool down = shown >= 0 && int64_t(shown) - low > int64_t(high) - shown;
-  if (low == high) return whole(low, 0, n, at);
-  if (high == low + 1) {
-    // Two banks: the rows before row k end in the low one; when row k starts in the high one,
-    // no row is cut and each bank takes one pass.
-    uint32_t k = 0, a = at;
-    for (; (a + span) >> 16 == low; a += pitch)
-      ++k;
-    if (a >> 16 == high) {
-      whole(down ? high : low, down ? k : 0, down ? n : k, down ? a : at);
-      whole(down ? low : high, down ? 0 : k, down ? k : n, down ? at : a);
-      return;
-    }
-  }
+  const bool down =
+      shown >= 0 && int64_t(shown) - (at >> 16) > int64_t((bottom + span) >> 16) - shown;
   if (down) {
     // From the last row's bank down: its whole rows, then the rows cut by its start. The
     // offsets are those of row b - 1 and c - 1 (wrapping harmlessly below row 0).
@@ -644,6 +631,36 @@ __attribute__((noinline)) void StorePitchedCellsByBank(W& w, const BitText& t, u
   }
 }
 
+// StorePitchedCellsByBank's passes where the rows lie in one bank, or in two with none cut by
+// the bank end between them (the commonest lines), in line in the caller; false, storing
+// nothing, for any other line.
+template <bool kNarrow, class W>
+__attribute__((always_inline)) inline bool StoreInOneOrTwoBanks(W& w, const BitText& t, uint32_t at,
+                                                                uint32_t pitch, uint32_t first,
+                                                                uint32_t span, int32_t shown) {
+  const uint32_t n = t.rows;
+  const uint32_t low = at >> 16, high = (at + (n - 1) * pitch + span) >> 16;
+  if (low == high) {
+    StorePitchedPass<kNarrow>(w, t, low, 0, n, at, pitch, first);
+    return true;
+  }
+  if (high != low + 1) return false;
+  // The rows before row k end in the low bank; when row k starts in the high one, no row is
+  // cut and each bank takes one pass.
+  uint32_t k = 0, a = at;
+  for (; (a + span) >> 16 == low; a += pitch)
+    ++k;
+  if (a >> 16 != high) return false;
+  if (shown >= 0 && int64_t(shown) - low > int64_t(high) - shown) {
+    StorePitchedPass<kNarrow>(w, t, high, k, n, a, pitch, first);
+    StorePitchedPass<kNarrow>(w, t, low, 0, k, at, pitch, first);
+  } else {
+    StorePitchedPass<kNarrow>(w, t, low, 0, k, at, pitch, first);
+    StorePitchedPass<kNarrow>(w, t, high, k, n, a, pitch, first);
+  }
+  return true;
+}
+
 // A line of whole cells through the bank window (window A readable): rows a fixed pitch
 // apart (the usual row table) by StorePitchedCellsByBank, any other rows whose offsets never
 // decrease by StoreWholeCellsByBank. False, storing nothing, for any other line, or when the
@@ -663,10 +680,11 @@ bool DrawWholeCellsByBank(const Screen& s, W& w, const BitText& t, int32_t shown
     if ((((line[r] - line[r - 1]) ^ pitch) | ((line[r + 1] - line[r]) ^ pitch)) != 0) break;
   if (r + 1 == rows && line[r] - line[r - 1] == pitch) ++r;
   if (r >= rows && uint64_t(line[0]) + uint64_t(pitch) * (rows - 1) + last <= UINT32_MAX) {
-    if (narrow)
-      StorePitchedCellsByBank<true>(w, t, line[0] + first, pitch, first, last - first, shown);
-    else
-      StorePitchedCellsByBank<false>(w, t, line[0] + first, pitch, first, last - first, shown);
+    const uint32_t at = line[0] + first, span = last - first;
+    if (!narrow)
+      StorePitchedCellsByBank<false>(w, t, at, pitch, first, span, shown);
+    else if (!StoreInOneOrTwoBanks<true>(w, t, at, pitch, first, span, shown))
+      StorePitchedCellsByBank<true>(w, t, at, pitch, first, span, shown);
     return true;
   }
   for (r = 1; r < rows; ++r)
