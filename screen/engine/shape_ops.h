@@ -7,13 +7,20 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include <glyf/screen/engine/device_clip.h>
 #include <glyf/screen/engine/device_engine.h>
+#include <glyf/screen/engine/wide_fill.h>
 #include <glyf/screen/shape_math.h>
+
+#if GLYF_WIDE_FILLS
+#include <immintrin.h>
+#endif
 
 namespace glyf {
 
@@ -165,15 +172,48 @@ struct CircleRows {
 // True when rows cy - radius .. cy + radius of the table lie a fixed pitch apart, their
 // offsets from cx - reach to cx + reach within 32 bits: then the rows between two rows in
 // a bank lie in it too, and a run over rows wholly in a bank needs no masks.
+#if GLYF_WIDE_FILLS
+// True when rows top[0 .. count - 1] are top[0] + i * pitch (32-bit sums), 16 rows to a
+// 64-byte compare; the last ones through a masked load, which reads no row beyond them.
+// Runs only where the wide fills run (WideFills()).
+GLYF_WIDE_TARGET inline bool RowsApartWide(const uint32_t* top, uint32_t count, uint32_t pitch) {
+  const __m512i lanes = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+  __m512i expect = _mm512_add_epi32(_mm512_set1_epi32(int32_t(top[0])),
+                                    _mm512_mullo_epi32(lanes, _mm512_set1_epi32(int32_t(pitch))));
+  const __m512i step = _mm512_set1_epi32(int32_t(pitch * 16));
+  __m512i bad = _mm512_setzero_si512();
+  uint32_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    bad = _mm512_or_si512(bad, _mm512_xor_si512(_mm512_loadu_si512(top + i), expect));
+    expect = _mm512_add_epi32(expect, step);
+  }
+  if (i < count) {
+    const __mmask16 tail = __mmask16((1u << (count - i)) - 1);
+    bad = _mm512_or_si512(
+        bad, _mm512_maskz_xor_epi32(tail, _mm512_maskz_loadu_epi32(tail, top + i), expect));
+  }
+  return _mm512_test_epi32_mask(bad, bad) == 0;
+}
+#endif
+
 inline bool RegularCircleRows(const uint32_t* rows, int32_t cy, int32_t radius, uint32_t cx,
                               uint32_t reach) {
   const uint32_t* const top = rows + (cy - radius);
   const int32_t count = 2 * radius;
   const uint32_t pitch = count > 0 ? top[1] - top[0] : 0;
-  uint32_t bad = 0;
-  for (int32_t i = 0; i < count; ++i)
-    bad |= (top[i + 1] - top[i]) ^ pitch;
-  return bad == 0 &&
+  bool apart;
+#if GLYF_WIDE_FILLS
+  if (WideFills()) {
+    apart = RowsApartWide(top, uint32_t(count) + 1, pitch);
+  } else
+#endif
+  {
+    uint32_t bad = 0;
+    for (int32_t i = 0; i < count; ++i)
+      bad |= (top[i + 1] - top[i]) ^ pitch;
+    apart = bad == 0;
+  }
+  return apart &&
          uint64_t(top[0]) + uint64_t(pitch) * uint64_t(count) + cx + reach <= uint64_t(UINT32_MAX);
 }
 
@@ -353,6 +393,229 @@ void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radi
   PlotCircleHalfAny(w, g, radius, upperNear ? kLowerHalf : kUpperHalf, value);
 }
 #else
+// Walked circles: a banked circle whose rows lie a fixed pitch apart (below 65536 bytes),
+// none across a bank end, is drawn as PlotCircleBanks draws it (the half whose first bank
+// is nearer the bank shown down to the centre row's bank c, c's rows, then the other half
+// from its first bank on), its bank ends found in closed form and each half's two points
+// of a step followed as addresses a pitch apart, without the row table: a step of one half
+// costs about half a step of four points on host memory. (Keeping one half's points in a
+// buffer for later instead stores each of them twice, and was no faster.)
+
+// Stores value at a point of the window given as an address. The walks keep their points as
+// integers, so that moving them past the last row stored forms no pointer outside the window.
+inline void PutAt(uintptr_t at, uint8_t value) {
+  *reinterpret_cast<uint8_t*>(at) = value;
+}
+
+// The steps from st while st.y >= end, the points of both halves through the window bytes
+// p, the rows' centres at upper and lower from the bank's first byte, pitch bytes apart and
+// wholly in the bank while st.y >= end.
+[[gnu::noinline]] inline void CircleWalkBoth(uint8_t* p, uint32_t upper, uint32_t lower,
+                                             uint32_t pitch, CircleStepper& st, int32_t end,
+                                             uint8_t value) {
+  int32_t x = st.x, y = st.y, d = st.d;
+  uintptr_t up = uintptr_t(p) + upper, down = uintptr_t(p) + lower;
+  auto plot = [&] {
+    const uintptr_t right = uintptr_t(intptr_t(x));
+    PutAt(up + right, value);
+    PutAt(up - right, value);
+    PutAt(down + right, value);
+    PutAt(down - right, value);
+  };
+  while (y >= end && x < y) {
+    plot();
+    if (d + y > 0) {
+      --y;
+      d -= 2 * y + 1;
+      up += pitch;
+      down -= pitch;
+    }
+    ++x;
+    d += 2 * x + 1;
+  }
+  while (y >= end) {
+    plot();
+    --y;
+    d -= 2 * y + 1;
+    up += pitch;
+    down -= pitch;
+    if (x > d) {
+      ++x;
+      d += 2 * x + 1;
+    }
+  }
+  st = CircleStepper{x, y, d};
+}
+
+// n / pitch for the n < 2^32 of one circle, with one division per circle: a reciprocal
+// estimate at most two short, then corrected.
+struct RowDivider {
+  uint32_t pitch;
+  uint64_t inverse;  // floor((2^32 - 1) / pitch)
+  explicit RowDivider(uint32_t p) : pitch(p), inverse(UINT32_MAX / p) {}
+  uint32_t operator()(uint64_t n) const {
+    uint64_t q = (n * inverse) >> 32;
+    while ((q + 1) * pitch <= n)
+      ++q;
+    return uint32_t(q);
+  }
+};
+
+// The banks of a circle's rows when they lie pitch bytes apart and none crosses a bank end:
+// left is the centre row's first byte (at cx - reach); the half's row at y starts at
+// left -+ y * pitch. Every offset of the circle's rows lies below 2^32.
+struct CircleBanks {
+  uint64_t left;
+  RowDivider divide;
+
+  template <uint32_t kHalf>
+  uint32_t Bank(int32_t y) const {
+    const uint64_t step = uint64_t(y) * divide.pitch;
+    return uint32_t((kHalf == kUpperHalf ? left - step : left + step) >> 16);
+  }
+  // The least y whose row of the half lies in bank, given a row of the half that does: the
+  // upper rows in bank start below its end, the lower rows at or above its start.
+  template <uint32_t kHalf>
+  int32_t Last(uint32_t bank) const {
+    if constexpr (kHalf == kUpperHalf) {
+      const uint64_t next = (uint64_t(bank) + 1) << 16;
+      return left < next ? 0 : int32_t(divide(left - next) + 1);
+    } else {
+      const uint64_t first = uint64_t(bank) << 16;
+      return left >= first ? 0 : int32_t(divide(first - left + divide.pitch - 1));
+    }
+  }
+  // The greatest y up to radius whose row of the half lies in the centre row's bank.
+  template <uint32_t kHalf>
+  int32_t From(int32_t radius) const {
+    const uint64_t bank = left >> 16;
+    const uint32_t rows =
+        kHalf == kUpperHalf ? divide(left - (bank << 16)) : divide(((bank + 1) << 16) - left - 1);
+    return int32_t(std::min<uint32_t>(rows, uint32_t(radius)));
+  }
+};
+
+// The steps from st while st.y >= end, storing the points of half kHalf through the window
+// bytes p, the half's row at st.y centred at centre from the bank's first byte, the rows
+// pitch bytes apart and wholly in the bank while st.y >= end.
+template <uint32_t kHalf>
+[[gnu::noinline]] void CircleWalkHalf(uint8_t* p, uint32_t centre, uint32_t pitch,
+                                      CircleStepper& st, int32_t end, uint8_t value) {
+  int32_t x = st.x, y = st.y, d = st.d;
+  // As y falls, the upper half's rows move pitch bytes on and the lower half's back.
+  const uintptr_t step = kHalf == kUpperHalf ? uintptr_t(pitch) : -uintptr_t(pitch);
+  uintptr_t right = uintptr_t(p) + centre + uintptr_t(intptr_t(x));
+  uintptr_t left = uintptr_t(p) + centre - uintptr_t(intptr_t(x));
+  auto nextColumn = [&] {
+    ++x;
+    d += 2 * x + 1;
+    ++right;
+    --left;
+  };
+  // The two parts of the stepping, as in CircleRun. While x < y, x moves at every step, so
+  // y is tested against end only when it falls; the step's test d + y > 0 is kept as e.
+  if (y >= end && x < y) {
+    int32_t e = d + y;
+    for (;;) {
+      PutAt(right, value);
+      PutAt(left, value);
+      ++x;
+      ++right;
+      --left;
+      if (e > 0) {
+        e -= 2 * y;  // y falls: d by 2 * (y - 1) + 1, and e by one more
+        --y;
+        right += step;
+        left += step;
+        e += 2 * x + 1;
+        if (y < end || x >= y) break;
+      } else {
+        e += 2 * x + 1;
+        if (x >= y) break;
+      }
+    }
+    d = e - y;
+  }
+  while (y >= end) {
+    PutAt(right, value);
+    PutAt(left, value);
+    --y;
+    d -= 2 * y + 1;
+    right += step;
+    left += step;
+    if (x > d) nextColumn();
+  }
+  st = CircleStepper{x, y, d};
+}
+
+// The walked circle (see RowDivider above), the window following half kNear first.
+template <uint32_t kNear, class W>
+[[gnu::noinline]] void PlotCircleWalks(W& w, const CircleRows& g, const CircleBanks& banks,
+                                       int16_t radius, uint8_t value) {
+  constexpr uint32_t kFar = kBothHalves ^ kNear;
+  const uint32_t pitch = banks.divide.pitch;
+  // The steps from s while s.y >= end over rows of the half in one bank.
+  auto walk = [&](auto half, CircleStepper& s, int32_t end) {
+    constexpr uint32_t kHalf = decltype(half)::value;
+    const uint32_t bank = banks.Bank<kHalf>(s.y);
+    if (uint8_t* const p = w.Window(bank))
+      CircleWalkHalf<kHalf>(p, g.Centre<kHalf>(s.y) - (bank << 16), pitch, s, end, value);
+    else
+      SkipCircleSteps(s, end);
+  };
+  using Near = std::integral_constant<uint32_t, kNear>;
+  using Far = std::integral_constant<uint32_t, kFar>;
+  const int32_t nearFrom = banks.From<kNear>(radius), farFrom = banks.From<kFar>(radius);
+  // The near half's banks before c, the state at the far half's first row in c kept on
+  // the way.
+  CircleStepper st = CircleStepper::Start(radius), shared = st;
+  while (st.y > nearFrom) {
+    int32_t end = std::max(banks.Last<kNear>(banks.Bank<kNear>(st.y)), nearFrom + 1);
+    if (st.y > farFrom && farFrom >= end) end = farFrom + 1;
+    walk(Near{}, st, end);
+    if (st.y <= farFrom && shared.y > farFrom) shared = st;
+  }
+  // c's rows: those of the half that reaches c sooner, then both halves together.
+  if (farFrom > nearFrom)
+    walk(Far{}, shared, nearFrom + 1);
+  else if (nearFrom > farFrom)
+    walk(Near{}, st, farFrom + 1);
+  const uint32_t c = uint32_t(banks.left >> 16);
+  if (uint8_t* const p = w.Window(c))
+    CircleWalkBoth(p, g.Centre<kUpperHalf>(st.y) - (c << 16),
+                   g.Centre<kLowerHalf>(st.y) - (c << 16), pitch, st, 0, value);
+  // The far half's banks before c, its steps taken again from the top.
+  CircleStepper again = CircleStepper::Start(radius);
+  while (again.y > farFrom)
+    walk(Far{}, again, std::max(banks.Last<kFar>(banks.Bank<kFar>(again.y)), farFrom + 1));
+}
+
+// The walked circle when g's rows allow it (see RowDivider); false, having stored nothing,
+// when they do not.
+template <class W>
+bool PlotCircleWalked(W& w, const CircleRows& g, int16_t radius, uint8_t value) {
+  if (!g.regular || radius < 1) return false;
+  const uint32_t span = 2 * g.reach;  // a row's bytes: its first one and span more
+  const uint32_t pitch = g.centreRow[1] - g.centreRow[0];
+  if (pitch <= span || pitch > 0xFFFF) return false;
+  const CircleBanks banks{uint64_t(g.centreRow[0]) + g.cx - g.reach, RowDivider(pitch)};
+  const uint64_t top = banks.left - uint64_t(radius) * pitch;
+  const uint64_t bottom = banks.left + uint64_t(radius) * pitch + span;
+  // No row across a bank end: the row starting below each bank's first byte ends below it.
+  for (uint64_t bank = (top >> 16) + 1; bank <= bottom >> 16; ++bank) {
+    const uint64_t edge = bank << 16;
+    if (edge <= top + uint64_t(banks.divide(edge - top - 1)) * pitch + span) return false;
+  }
+  const int32_t shown = w.ShownBank();
+  const int32_t upperFirst = int32_t(banks.Bank<kUpperHalf>(radius));
+  const int32_t lowerFirst = int32_t(banks.Bank<kLowerHalf>(radius));
+  if (shown < 0 || std::abs(shown - upperFirst) <= std::abs(shown - lowerFirst))
+    PlotCircleWalks<kUpperHalf>(w, g, banks, radius, value);
+  else
+    PlotCircleWalks<kLowerHalf>(w, g, banks, radius, value);
+  return true;
+}
+
 // A banked circle wholly inside the drawable area over more than one bank. When the centre
 // row lies in one bank c, both halves reach c last, near the centre row: the half whose
 // first bank is nearer the bank shown is stored up to c, then c's rows of both halves
@@ -365,6 +628,7 @@ void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radi
   const uint32_t reach = uint32_t(radius) + 1;
   const CircleRows g{s.rows + cy, uint32_t(cx), reach,
                      RegularCircleRows(s.rows, cy, radius, uint32_t(cx), reach)};
+  if (PlotCircleWalked(w, g, radius, value)) return;
   const int32_t shown = w.ShownBank();
   const int32_t upperFirst = int32_t(g.EntryBank<kUpperHalf>(radius));
   const int32_t lowerFirst = int32_t(g.EntryBank<kLowerHalf>(radius));

@@ -171,15 +171,24 @@ TEST(RegularCircleRowsTest, OnlyRowsAFixedPitchApart) {
       {"bottom row moved", kCy + kRadius, 0xFFFFFFFFu, 0, kRadius, false},
       {"row outside the circle moved", kCy + kRadius + 1, 7, 0, kRadius, true},
       {"last offset past 32 bits", -1, 0, 0xFFFFFFFFu - 70u * 640u - 50u, kRadius, false},
+      {"radius 7, its bottom row moved", kCy + 7, 2, 0, 7, false},
+      {"radius 8", -1, 0, 0, 8, true},
+      {"radius 8, its bottom row moved", kCy + 8, 640, 0, 8, false},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    std::vector<uint32_t> rows(128);
-    for (size_t y = 0; y < rows.size(); ++y)
-      rows[y] = c.base + uint32_t(y) * 640;
-    if (c.row >= 0) rows[size_t(c.row)] += c.delta;
-    EXPECT_EQ(RegularCircleRows(rows.data(), kCy, c.radius, kCx, kReach), c.regular);
+  // With the wide compares where the processor has them, and without.
+  const bool wide = WideFillsAllowed;
+  for (const bool allowed : {true, false}) {
+    WideFillsAllowed = allowed;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << (allowed ? "" : ", no wide compares"));
+      std::vector<uint32_t> rows(128);
+      for (size_t y = 0; y < rows.size(); ++y)
+        rows[y] = c.base + uint32_t(y) * 640;
+      if (c.row >= 0) rows[size_t(c.row)] += c.delta;
+      EXPECT_EQ(RegularCircleRows(rows.data(), kCy, c.radius, kCx, kReach), c.regular);
+    }
   }
+  WideFillsAllowed = wide;
 }
 
 TEST_F(OutlineShapesTest, RectangleSidesInOrder) {
