@@ -686,10 +686,22 @@ void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t rad
     const uint32_t last = rows[cy + radius] + uint32_t(cx) + reach;
     if (first >> 16 == last >> 16) {
       // The whole outline in one bank: its four points per step through the window bytes.
-      const CircleRows g{rows + cy, uint32_t(cx), reach,
-                         RegularCircleRows(rows, cy, radius, uint32_t(cx), reach)};
+      const uint32_t bank = first >> 16;
+      const bool regular = RegularCircleRows(rows, cy, radius, uint32_t(cx), reach);
       CircleStepper st = CircleStepper::Start(radius);
-      CircleRun<kBothHalves, false>(w, g, st, 0, first >> 16, value);
+#if !defined(__OPTIMIZE_SIZE__)
+      // Rows a fixed pitch apart: walked as addresses a pitch apart.
+      if (regular) {
+        if (uint8_t* const p = w.Window(bank)) {
+          const uint32_t base = uint32_t(cx) - (bank << 16);
+          CircleWalkBoth(p, rows[cy - radius] + base, rows[cy + radius] + base,
+                         radius > 0 ? rows[cy + 1] - rows[cy] : 0, st, 0, value);
+        }
+        return;
+      }
+#endif
+      const CircleRows g{rows + cy, uint32_t(cx), reach, regular};
+      CircleRun<kBothHalves, false>(w, g, st, 0, bank, value);
       return;
     }
     PlotCircleBanks(s, w, cx, cy, radius, value);
@@ -705,15 +717,10 @@ void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t rad
   }
 }
 
+// A circle not wholly inside the drawable area, each point tested as PutPixel tests it.
 template <class W>
-void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uint8_t value) {
-  if (s.selector == 0) return;
-  w.Open(RowOffset(s, 0, 0), RowOffset(s, s.maxX, s.maxY));
-  if (radius >= 0 && CircleInside(s, cx, cy, radius)) {
-    PlotCircleInside(s, w, cx, cy, radius, value);
-    w.FinishPixel();
-    return;
-  }
+void PlotCircleClipped(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius,
+                       uint8_t value) {
   const uint32_t maxX = s.maxX, maxY = s.maxY;
   // The offset of point (x, y), false when PutPixel would leave it out.
   auto offsetOf = [&](int32_t x, int32_t y, uint32_t& at) {
@@ -763,6 +770,26 @@ void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, u
       put(cx - x, cy - y);
     });
   }
+}
+
+// The banked PlotCircleClipped out of line, so that its gathered points' frame is not set up
+// for the circles inside.
+template <class W>
+[[gnu::noinline]] void PlotCircleClippedApart(const Screen& s, W& w, int16_t cx, int16_t cy,
+                                              int16_t radius, uint8_t value) {
+  PlotCircleClipped(s, w, cx, cy, radius, value);
+}
+
+template <class W>
+void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uint8_t value) {
+  if (s.selector == 0) return;
+  w.Open(RowOffset(s, 0, 0), RowOffset(s, s.maxX, s.maxY));
+  if (radius >= 0 && CircleInside(s, cx, cy, radius))
+    PlotCircleInside(s, w, cx, cy, radius, value);
+  else if constexpr (W::kBanked)
+    PlotCircleClippedApart(s, w, cx, cy, radius, value);
+  else
+    PlotCircleClipped(s, w, cx, cy, radius, value);
   w.FinishPixel();
 }
 
