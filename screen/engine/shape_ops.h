@@ -415,33 +415,53 @@ inline void PutAt(uintptr_t at, uint8_t value) {
                                              uint8_t value) {
   int32_t x = st.x, y = st.y, d = st.d;
   uintptr_t up = uintptr_t(p) + upper, down = uintptr_t(p) + lower;
-  auto plot = [&] {
-    const uintptr_t right = uintptr_t(intptr_t(x));
-    PutAt(up + right, value);
-    PutAt(up - right, value);
-    PutAt(down + right, value);
-    PutAt(down - right, value);
-  };
-  while (y >= end && x < y) {
-    plot();
-    if (d + y > 0) {
-      --y;
-      d -= 2 * y + 1;
-      up += pitch;
-      down -= pitch;
+  // While x < y, x moves at every step: the rows' centres and x (the step's test d + y > 0
+  // kept as e, as in CircleWalkHalf).
+  if (y >= end && x < y) {
+    int32_t e = d + y;
+    for (;;) {
+      const uintptr_t right = uintptr_t(intptr_t(x));
+      PutAt(up + right, value);
+      PutAt(up - right, value);
+      PutAt(down + right, value);
+      PutAt(down - right, value);
+      ++x;
+      if (e > 0) {
+        e -= 2 * y;
+        --y;
+        up += pitch;
+        down -= pitch;
+        e += 2 * x + 1;
+        if (y < end || x >= y) break;
+      } else {
+        e += 2 * x + 1;
+        if (x >= y) break;
+      }
     }
-    ++x;
-    d += 2 * x + 1;
+    d = e - y;
   }
+  // After, y moves at every step: each of the four points followed on its own.
+  const uintptr_t right = uintptr_t(intptr_t(x));
+  uintptr_t upRight = up + right, upLeft = up - right, downRight = down + right,
+            downLeft = down - right;
   while (y >= end) {
-    plot();
+    PutAt(upRight, value);
+    PutAt(upLeft, value);
+    PutAt(downRight, value);
+    PutAt(downLeft, value);
     --y;
     d -= 2 * y + 1;
-    up += pitch;
-    down -= pitch;
+    upRight += pitch;
+    upLeft += pitch;
+    downRight -= pitch;
+    downLeft -= pitch;
     if (x > d) {
       ++x;
       d += 2 * x + 1;
+      ++upRight;
+      --upLeft;
+      ++downRight;
+      --downLeft;
     }
   }
   st = CircleStepper{x, y, d};
