@@ -801,16 +801,35 @@ template <class W>
 }
 
 template <class W>
-void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uint8_t value) {
+void PlotCircleAny(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uint8_t value) {
   if (s.selector == 0) return;
   w.Open(RowOffset(s, 0, 0), RowOffset(s, s.maxX, s.maxY));
-  if (radius >= 0 && CircleInside(s, cx, cy, radius))
+  if (radius >= 0 && CircleInside(s, cx, cy, radius)) {
     PlotCircleInside(s, w, cx, cy, radius, value);
-  else if constexpr (W::kBanked)
+    w.FinishPixel();
+    return;
+  }
+  if constexpr (W::kBanked)
     PlotCircleClippedApart(s, w, cx, cy, radius, value);
   else
     PlotCircleClipped(s, w, cx, cy, radius, value);
   w.FinishPixel();
+}
+
+// The banked circle out of line, so that the entry choosing between the accesses keeps the
+// host one's frame.
+template <class W>
+[[gnu::noinline]] void PlotCircleApart(const Screen& s, W& w, int16_t cx, int16_t cy,
+                                       int16_t radius, uint8_t value) {
+  PlotCircleAny(s, w, cx, cy, radius, value);
+}
+
+template <class W>
+void PlotCircle(const Screen& s, W& w, int16_t cx, int16_t cy, int16_t radius, uint8_t value) {
+  if constexpr (W::kBanked)
+    PlotCircleApart(s, w, cx, cy, radius, value);
+  else
+    PlotCircleAny(s, w, cx, cy, radius, value);
 }
 
 }  // namespace glyf
