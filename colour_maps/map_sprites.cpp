@@ -62,7 +62,7 @@ template <bool kOneWindow, class Draw, class A>
   ptrdiff_t reach = -1;
   uint32_t stepping = 0;  // rows after this one in the same bank; with ask, none
   bool ask = true;        // the windows are to be asked at the next row with runs
-  WalkVisibleSpriteRuns(
+  WalkVisibleSpriteRuns<false, true>(
       bytes, plan, visible,
       [&](int32_t row) {
         if (!ask) return;
@@ -123,7 +123,7 @@ void SpriteRunsThrough(Screen& s, int16_t x, int16_t y, LargePtr sprite, Draw&& 
       a.Row(uint16_t(x + from0), uint16_t(y + plan.first), uint32_t(visible.to - from0 + 1), p,
             unused);
       const uint32_t pitch = s.width;
-      WalkVisibleSpriteRuns(
+      WalkVisibleSpriteRuns<false, true>(
           bytes, plan, visible, [](int32_t) {},
           [&](int32_t, ptrdiff_t column, const uint8_t* pixels, uint32_t n) {
             uint8_t* at = p + (column - from0);

@@ -40,8 +40,10 @@ struct Bounds {
 
 // One run at q, of sprite row r, whose columns start after column: reads its header and
 // pixels, moves q and column past it and hands its visible part to run. False when the run
-// passes the end of the bytes (the walk ends there).
-template <bool kLeftClip, class Run>
+// passes the end of the bytes (the walk ends there). kClipApart: a clipped run has a call
+// of run of its own, so that the call of a whole run sees the header's values unchanged
+// (its pixels end where the next header starts, its columns where column now stands).
+template <bool kLeftClip, bool kClipApart, class Run>
 [[gnu::always_inline]] inline bool StepRun(const uint8_t*& q, ptrdiff_t& column, const Bounds& b,
                                            int32_t r, Run& run) {
   if (uintptr_t(q) > b.lastHeaderAt) [[unlikely]]
@@ -56,6 +58,10 @@ template <bool kLeftClip, class Run>
   uint32_t n = length;
   if (column > b.limit || (kLeftClip && start < b.from0)) [[unlikely]] {
     if (!ClipRun(b.from0, b.to0, start, pixels, n)) return true;
+    if constexpr (kClipApart) {
+      run(r, start, pixels, n);
+      return true;
+    }
   }
   run(r, start, pixels, n);
   return true;
@@ -66,8 +72,9 @@ template <bool kLeftClip, class Run>
 // comparison of its end (two with kLeftClip); only runs that cross an edge are clipped.
 // Bounds are compared as addresses, so no pointer past end is ever formed. With
 // kFirstRunApart a row's first run is read before the loop over its others, so that a row of
-// one run goes straight through without a jump (the run's code is there twice).
-template <bool kLeftClip, bool kFirstRunApart, class Row, class Run, class Next>
+// one run goes straight through without a jump (the run's code is there twice). kClipApart
+// as for StepRun.
+template <bool kLeftClip, bool kFirstRunApart, bool kClipApart, class Row, class Run, class Next>
 inline void Walk(const uint8_t* q, const uint8_t* const end, const int32_t first,
                  const int32_t last, const ptrdiff_t from0, const ptrdiff_t to0, Row& row, Run& run,
                  Next& next) {
@@ -84,12 +91,12 @@ inline void Walk(const uint8_t* q, const uint8_t* const end, const int32_t first
       row(r);
       ptrdiff_t column = 0;
       if constexpr (kFirstRunApart) {
-        if (!StepRun<kLeftClip>(q, column, b, r, run)) return;
+        if (!StepRun<kLeftClip, kClipApart>(q, column, b, r, run)) return;
         while (--runs != 0)
-          if (!StepRun<kLeftClip>(q, column, b, r, run)) return;
+          if (!StepRun<kLeftClip, kClipApart>(q, column, b, r, run)) return;
       } else {
         do {
-          if (!StepRun<kLeftClip>(q, column, b, r, run)) return;
+          if (!StepRun<kLeftClip, kClipApart>(q, column, b, r, run)) return;
         } while (--runs != 0);
       }
     }
@@ -106,9 +113,11 @@ inline void Walk(const uint8_t* q, const uint8_t* const end, const int32_t first
 // run(r, column, pixels, n) for each run's part inside visible.from..visible.to (column a
 // ptrdiff_t, counted from the sprite's column 0); next() comes between two rows, with runs
 // or without, so a caller may step a row pointer there instead of placing rows by r.
-// kFirstRunApart (for a short run callback) lays the walk out for rows of one run; builds
-// optimised for size never do.
-template <bool kFirstRunApart = false, class Row, class Run, class Next>
+// kFirstRunApart (for a short run callback) lays the walk out for rows of one run;
+// kClipApart gives a clipped run a call of run of its own, so that the call of a whole run
+// can reuse the walk's values (the run's callback is there twice); builds optimised for size
+// do neither.
+template <bool kFirstRunApart = false, bool kClipApart = false, class Row, class Run, class Next>
 void WalkVisibleSpriteRuns(const SpriteBytes& bytes, const SpriteRows& plan,
                            const SpriteColumns& visible, Row&& row, Run&& run, Next&& next) {
   const uint32_t size = bytes.size();
@@ -122,12 +131,13 @@ void WalkVisibleSpriteRuns(const SpriteBytes& bytes, const SpriteRows& plan,
   constexpr bool kOneForm = false;
 #endif
   constexpr bool kApart = kFirstRunApart && !kOneForm;
+  constexpr bool kClip = kClipApart && !kOneForm;
   if (kOneForm || visible.from > 0) {
-    sprite_walk::Walk<true, kApart>(data + plan.at, data + size, plan.first, plan.last,
-                                    visible.from, visible.to, row, run, next);
+    sprite_walk::Walk<true, kApart, kClip>(data + plan.at, data + size, plan.first, plan.last,
+                                           visible.from, visible.to, row, run, next);
   } else if constexpr (!kOneForm) {
-    sprite_walk::Walk<false, kApart>(data + plan.at, data + size, plan.first, plan.last, 0,
-                                     visible.to, row, run, next);
+    sprite_walk::Walk<false, kApart, kClip>(data + plan.at, data + size, plan.first, plan.last, 0,
+                                            visible.to, row, run, next);
   }
 }
 
