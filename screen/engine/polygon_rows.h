@@ -19,9 +19,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include <glyf/screen/engine/wide_fill.h>
 #include <glyf/screen/screen.h>
+#include <glyf/screen/span_table.h>
 
 namespace glyf {
 
@@ -170,5 +172,142 @@ class HeldCursor {
   int32_t value_, prev_, count_;
   const int32_t countStep_, modulus_, valueStep_, carryStep_, tieCount_;
 };
+
+#if GLYF_WIDE_FILLS
+// Sixteen rows of a part at once, for the bands of processors with 64-byte vectors (compiled
+// only into the functions built for them, as FillWide is): lane i holds the cursor as it
+// stands before row y + i. A leap of k rows (k <= 16) moves every lane at once: count falls
+// by r, the part of k * countStep below modulus, and value moves by v, k * valueStep and one
+// carryStep for each modulus taken out of it; where count then falls below 0 it gets modulus
+// back and value carryStep once more, as a row's step does (countStep < modulus, so each row
+// carries at most once).
+typedef int32_t CursorLanes __attribute__((vector_size(64)));
+
+struct CursorLeap {
+  int32_t r, v;
+};
+
+template <int32_t kKind>
+class LaneCursor {
+ public:
+  /// Lanes for rows y .. y + 15 from the cursor standing at row y.
+  GLYF_INLINE LaneCursor(const EdgeCursor& c, int32_t y) : c_(c) {
+    const CursorLanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    count_ = CursorLanes{} + c.count;
+    value_ = CursorLanes{} + c.value;
+    // Lane i leaps by the rows of each bit of i: 1, 2, 4 and 8.
+    CursorLeap leap{c.countStep, c.valueStep};
+    for (int32_t bit = 1; bit < 16; bit <<= 1) {
+      const CursorLanes on = (lane & bit) != 0;
+      Leap(on & leap.r, on & leap.v, on & c.carryStep);
+      leap = Doubled(leap);
+    }
+    leap_ = leap;  // sixteen rows
+    if constexpr (kKind == EdgeCursor::kAcross) k_ = c.k + c.kStep * (y - c.top) + lane * c.kStep;
+  }
+
+  /// The runs of the lanes' rows (left <= right in each lane).
+  GLYF_INLINE void Runs(CursorLanes& left, CursorLanes& right) {
+    // A tie (count == tieCount) rounds toward the part's end where TiesToward says so.
+    CursorLanes k;
+    if constexpr (kKind == EdgeCursor::kAcross)
+      k = k_;
+    else
+      k = (value_ - c_.base) * c_.sign;
+    const CursorLanes toward = (((k & 1) == 0) & -c_.evenToward) | (k == c_.towardAt);
+    const CursorLanes value = value_ + ((count_ == c_.tieCount) & toward & c_.tieShift);
+    if constexpr (kKind == EdgeCursor::kAcross) {
+      left = right = value;
+    } else {
+      // Lane i's cut before its run is lane i - 1's cut after it; lane 0's is prev.
+      const CursorLanes prev = __builtin_shufflevector(CursorLanes{} + c_.prev, value, 0, 16, 17,
+                                                       18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                                       29, 30);
+      if constexpr (kKind == EdgeCursor::kAlongRight) {
+        left = prev;
+        right = value - 1;
+      } else {
+        left = value;
+        right = prev - 1;
+      }
+      cuts_ = value;
+    }
+  }
+
+  /// The lanes moved to the next sixteen rows (after Runs, whose last cut opens them).
+  GLYF_INLINE void Advance(EdgeCursor& c) {
+    if constexpr (kKind != EdgeCursor::kAcross) c.prev = cuts_[15];
+    if constexpr (kKind == EdgeCursor::kAcross) k_ += 16 * c_.kStep;
+    Leap(CursorLanes{} + leap_.r, CursorLanes{} + leap_.v, CursorLanes{} + c_.carryStep);
+  }
+
+  /// Writes the cursor as it stands after the first rows (1 .. 16) of the lanes, after Runs.
+  GLYF_INLINE void Store(EdgeCursor& c, int32_t rows) {
+    if constexpr (kKind != EdgeCursor::kAcross) c.prev = cuts_[rows - 1];
+    if (rows == 16) {
+      Leap(CursorLanes{} + leap_.r, CursorLanes{} + leap_.v, CursorLanes{} + c_.carryStep);
+      rows = 0;
+    }
+    c.count = count_[rows];
+    c.value = value_[rows];
+  }
+
+ private:
+  GLYF_INLINE void Leap(CursorLanes r, CursorLanes v, CursorLanes carry) {
+    const CursorLanes count = count_ - r;
+    const CursorLanes below = count >> 31;
+    count_ = count + (below & c_.modulus);
+    value_ += v + (below & carry);
+  }
+  GLYF_INLINE CursorLeap Doubled(CursorLeap leap) const {
+    leap.r *= 2;
+    leap.v *= 2;
+    if (leap.r >= c_.modulus) {
+      leap.r -= c_.modulus;
+      leap.v += c_.carryStep;
+    }
+    return leap;
+  }
+
+  const EdgeCursor& c_;  // the fields that do not move
+  CursorLanes count_, value_;
+  CursorLanes k_;     // kAcross: each lane's k
+  CursorLanes cuts_;  // kAlong...: each lane's cut after its run, from Runs
+  CursorLeap leap_;
+};
+
+/// The spans of rows y .. last of a band of parts a and b (both reaching row last, neither
+/// ending there unless a kAcross part) into table, as HeldCursor steps would give them, and
+/// the cursors moved past row last.
+template <int32_t kA, int32_t kB>
+GLYF_INLINE void LaneSpans(EdgeCursor& ca, EdgeCursor& cb, SpanEntry* table, int32_t y,
+                           int32_t last) {
+  LaneCursor<kA> a(ca, y);
+  LaneCursor<kB> b(cb, y);
+  for (;;) {
+    CursorLanes l1, r1, l2, r2;
+    a.Runs(l1, r1);
+    b.Runs(l2, r2);
+    const CursorLanes leftA = l1 < l2, rightA = r1 > r2;
+    const CursorLanes left = (l1 & leftA) | (l2 & ~leftA), right = (r1 & rightA) | (r2 & ~rightA);
+    // SpanEntry{left, right} as one 32-bit word (little-endian).
+    const CursorLanes spans = (left & 0xFFFF) | (right << 16);
+    const int32_t rows = last - y + 1;
+    if (rows <= 16) {
+      for (int32_t i = 0; i < rows; ++i) {
+        const int32_t span = spans[i];
+        std::memcpy(table + y + i, &span, sizeof span);
+      }
+      a.Store(ca, rows);
+      b.Store(cb, rows);
+      return;
+    }
+    std::memcpy(table + y, &spans, sizeof spans);
+    a.Advance(ca);
+    b.Advance(cb);
+    y += 16;
+  }
+}
+#endif
 
 }  // namespace glyf

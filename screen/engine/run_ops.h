@@ -66,6 +66,7 @@ struct AccessRuns {
   // n bytes at p, which the access handed out.
   GLYF_INLINE static void FillAt(uint8_t* p, uint8_t value, uint32_t n) { FillRun(p, value, n); }
   static constexpr bool kSpanFirst = false;  // each run through the access's Fill
+  static constexpr bool kLanes = false;      // polygon bands stepped a row at a time
 };
 #if GLYF_WIDE_FILLS
 struct WideRuns {
@@ -80,6 +81,7 @@ struct WideRuns {
   }
   GLYF_INLINE static void FillAt(uint8_t* p, uint8_t value, uint32_t n) { FillWide(p, value, n); }
   static constexpr bool kSpanFirst = true;  // each run through Span, Fill when that gives none
+  static constexpr bool kLanes = true;      // polygon bands stepped sixteen rows at a time
 };
 #endif
 
@@ -151,6 +153,61 @@ GLYF_INLINE SpanEntry BandSpan(A& a, B& b, SpanEntry* table, int32_t y) {
   return span;
 }
 
+// Rows y..last of a band from their spans in the table (LaneSpans wrote them), clipped as
+// HLine clips them unless Inside: on the host through a row pointer stepped by the pitch; in
+// banked memory the rows that lie in the bank the last Span showed through its bytes, any
+// other row through Span (or Fill) as WideRuns sends it, the same calls in the same order.
+template <class Runs, bool Inside, class W>
+GLYF_INLINE void TableRows(const Screen& s, W& w, const SpanEntry* table, int32_t y, int32_t last,
+                           uint8_t value) {
+  if constexpr (Inside && !W::kBanked) {
+    const uint32_t pitch = s.width;
+    uint8_t* row = w.Span(RowOffset(s, 0, uint16_t(y)), 1);
+    for (; y <= last; ++y, row += pitch) {
+      const SpanEntry span = table[y];
+      Runs::FillAt(row + span.left, value, uint32_t(span.right - span.left + 1));
+    }
+  } else if constexpr (Inside && Runs::kSpanFirst) {
+    const uint32_t pitch = s.width, maxX = s.maxX;
+    uint8_t* bytes = nullptr;  // the bytes of the bank from offset base, once a Span gave them
+    uint32_t base = 0;
+    for (; y <= last; ++y) {
+      const SpanEntry span = table[y];
+      const uint32_t at = RowOffset(s, uint16_t(span.left), uint16_t(y));
+      const uint32_t n = uint32_t(span.right - span.left + 1), in = at - base;
+      if (bytes && in < 0x10000u && in + n <= 0x10000u) {
+        Runs::FillAt(bytes + in, value, n);
+        continue;
+      }
+      uint8_t* const p = w.Span(at, n);
+      if (!p) {
+        w.Fill(at, value, n);
+        bytes = nullptr;
+        continue;
+      }
+      Runs::FillAt(p, value, n);
+      bytes = p - (at & 0xFFFFu);
+      base = at & ~0xFFFFu;
+      // The rows after it whose columns 0..maxX all lie in this bank (rows lie a pitch apart,
+      // and the next one starts past this run): through their offset in the bank, stepped by
+      // the pitch, with no test per row.
+      const uint32_t column0 = at - uint32_t(span.left), room = base + 0xFFFFu - maxX;
+      if (column0 + pitch > room) continue;
+      uint32_t rows = (room - column0) / pitch;
+      if (rows > uint32_t(last - y)) rows = uint32_t(last - y);
+      for (uint32_t row = column0 - base; rows > 0; --rows) {
+        row += pitch;
+        ++y;
+        const SpanEntry next = table[y];
+        Runs::FillAt(bytes + row + next.left, value, uint32_t(next.right - next.left + 1));
+      }
+    }
+  } else {
+    for (; y <= last; ++y)
+      SpanRow<Runs>(s, w, y, table[y].left, table[y].right, value);
+  }
+}
+
 // PolygonBand in banked memory for runs that go through Span first, with no row to clip:
 // the rows that lie in the bank the last Span showed are stored through its bytes, with no
 // call in the loop (a call there would keep the cursors in memory); any other row leaves the
@@ -196,9 +253,16 @@ GLYF_INLINE void PolygonBandBanked(const Screen& s, W& w, EdgeCursor& ca, EdgeCu
 template <class Runs, bool Inside, int32_t kA, int32_t kB, class W>
 GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& cb, int32_t y,
                              int32_t last, uint8_t value) {
+  SpanEntry* const table = SpanTable;
+#if GLYF_WIDE_FILLS
+  if constexpr (Runs::kLanes) {
+    // The band's spans sixteen rows at a time, then its rows.
+    LaneSpans<kA, kB>(ca, cb, table, y, last);
+    return TableRows<Runs, Inside>(s, w, table, y, last, value);
+  }
+#endif
   if constexpr (Inside && W::kBanked && Runs::kSpanFirst)
     return PolygonBandBanked<Runs, kA, kB>(s, w, ca, cb, y, last, value);
-  SpanEntry* const table = SpanTable;
   HeldCursor<kA> a(ca);
   HeldCursor<kB> b(cb);
   // On the host with no row to clip, a pointer to the row's column 0 stepped by the pitch.
