@@ -176,133 +176,139 @@ class HeldCursor {
 #if GLYF_WIDE_FILLS
 // Sixteen rows of a part at once, for the bands of processors with 64-byte vectors (compiled
 // only into the functions built for them, as FillWide is): lane i holds the cursor as it
-// stands before row y + i. A leap of k rows (k <= 16) moves every lane at once: count falls
-// by r, the part of k * countStep below modulus, and value moves by v, k * valueStep and one
+// stands before row y + i. A leap of k rows (k <= 16) moves lanes at once: count falls by r,
+// the part of k * countStep below modulus, and value moves by v, k * valueStep and one
 // carryStep for each modulus taken out of it; where count then falls below 0 it gets modulus
 // back and value carryStep once more, as a row's step does (countStep < modulus, so each row
 // carries at most once).
-typedef int32_t CursorLanes __attribute__((vector_size(64)));
+#define GLYF_LANES GLYF_WIDE_TARGET inline __attribute__((always_inline))
 
-struct CursorLeap {
-  int32_t r, v;
-};
+/// The rows of a vector of lanes, and the fewest rows of a band stepped in lanes.
+constexpr int32_t kLaneRows = 16;
 
 template <int32_t kKind>
 class LaneCursor {
  public:
   /// Lanes for rows y .. y + 15 from the cursor standing at row y.
-  GLYF_INLINE LaneCursor(const EdgeCursor& c, int32_t y) : c_(c) {
-    const CursorLanes lane = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    count_ = CursorLanes{} + c.count;
-    value_ = CursorLanes{} + c.value;
-    // Lane i leaps by the rows of each bit of i: 1, 2, 4 and 8.
-    CursorLeap leap{c.countStep, c.valueStep};
-    for (int32_t bit = 1; bit < 16; bit <<= 1) {
-      const CursorLanes on = (lane & bit) != 0;
-      Leap(on & leap.r, on & leap.v, on & c.carryStep);
-      leap = Doubled(leap);
+  GLYF_LANES LaneCursor(const EdgeCursor& c) : c_(c) {
+    count_ = _mm512_set1_epi32(c.count);
+    value_ = _mm512_set1_epi32(c.value);
+    modulus_ = _mm512_set1_epi32(c.modulus);
+    carry_ = _mm512_set1_epi32(c.carryStep);
+    // Lane i leaps by the rows of each bit of i: 1, 2, 4 and 8 (the lanes of masks AAAAh,
+    // CCCCh, F0F0h and FF00h), the leap doubled after each.
+    int32_t r = c.countStep, v = c.valueStep;
+    constexpr __mmask16 kBits[4] = {0xAAAA, 0xCCCC, 0xF0F0, 0xFF00};
+    for (const __mmask16 on : kBits) {
+      Leap(on, _mm512_set1_epi32(r), _mm512_set1_epi32(v));
+      r *= 2;
+      v *= 2;
+      const bool over = r >= c.modulus;
+      r -= over ? c.modulus : 0;
+      v += over ? c.carryStep : 0;
     }
-    leap_ = leap;  // sixteen rows
-    if constexpr (kKind == EdgeCursor::kAcross) k_ = c.k + c.kStep * (y - c.top) + lane * c.kStep;
+    leapR_ = _mm512_set1_epi32(r);  // sixteen rows
+    leapV_ = _mm512_set1_epi32(v);
   }
 
-  /// The runs of the lanes' rows (left <= right in each lane).
-  GLYF_INLINE void Runs(CursorLanes& left, CursorLanes& right) {
+  /// The runs of rows y .. y + 15 (left <= right in each lane).
+  GLYF_LANES void Runs(int32_t y, __m512i& left, __m512i& right) {
+    __m512i value = value_;
     // A tie (count == tieCount) rounds toward the part's end where TiesToward says so.
-    CursorLanes k;
-    if constexpr (kKind == EdgeCursor::kAcross)
-      k = k_;
-    else
-      k = (value_ - c_.base) * c_.sign;
-    const CursorLanes toward = (((k & 1) == 0) & -c_.evenToward) | (k == c_.towardAt);
-    const CursorLanes value = value_ + ((count_ == c_.tieCount) & toward & c_.tieShift);
+    if (const __mmask16 tie = _mm512_cmpeq_epi32_mask(count_, _mm512_set1_epi32(c_.tieCount)))
+        [[unlikely]] {
+      __m512i k;
+      if constexpr (kKind == EdgeCursor::kAcross) {
+        const __m512i lane = _mm512_set_epi32(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0);
+        k = _mm512_add_epi32(_mm512_set1_epi32(c_.k + c_.kStep * (y - c_.top)),
+                             _mm512_mullo_epi32(lane, _mm512_set1_epi32(c_.kStep)));
+      } else {
+        k = _mm512_mullo_epi32(_mm512_sub_epi32(value_, _mm512_set1_epi32(c_.base)),
+                               _mm512_set1_epi32(c_.sign));
+      }
+      const __mmask16 even = c_.evenToward ? _mm512_testn_epi32_mask(k, _mm512_set1_epi32(1)) : 0;
+      const __mmask16 at = _mm512_cmpeq_epi32_mask(k, _mm512_set1_epi32(c_.towardAt));
+      value =
+          _mm512_mask_add_epi32(value, tie & (even | at), value, _mm512_set1_epi32(c_.tieShift));
+    }
     if constexpr (kKind == EdgeCursor::kAcross) {
       left = right = value;
     } else {
       // Lane i's cut before its run is lane i - 1's cut after it; lane 0's is prev.
-      const CursorLanes prev = __builtin_shufflevector(CursorLanes{} + c_.prev, value, 0, 16, 17,
-                                                       18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                                       29, 30);
+      const __m512i prev = _mm512_alignr_epi32(value, _mm512_set1_epi32(c_.prev), 15);
+      const __m512i one = _mm512_set1_epi32(1);
       if constexpr (kKind == EdgeCursor::kAlongRight) {
         left = prev;
-        right = value - 1;
+        right = _mm512_sub_epi32(value, one);
       } else {
         left = value;
-        right = prev - 1;
+        right = _mm512_sub_epi32(prev, one);
       }
       cuts_ = value;
     }
   }
 
   /// The lanes moved to the next sixteen rows (after Runs, whose last cut opens them).
-  GLYF_INLINE void Advance(EdgeCursor& c) {
-    if constexpr (kKind != EdgeCursor::kAcross) c.prev = cuts_[15];
-    if constexpr (kKind == EdgeCursor::kAcross) k_ += 16 * c_.kStep;
-    Leap(CursorLanes{} + leap_.r, CursorLanes{} + leap_.v, CursorLanes{} + c_.carryStep);
+  GLYF_LANES void Advance(EdgeCursor& c) {
+    if constexpr (kKind != EdgeCursor::kAcross) c.prev = Lane(cuts_, 15);
+    Leap(0xFFFF, leapR_, leapV_);
   }
 
   /// Writes the cursor as it stands after the first rows (1 .. 16) of the lanes, after Runs.
-  GLYF_INLINE void Store(EdgeCursor& c, int32_t rows) {
-    if constexpr (kKind != EdgeCursor::kAcross) c.prev = cuts_[rows - 1];
+  GLYF_LANES void Store(EdgeCursor& c, int32_t rows) {
+    if constexpr (kKind != EdgeCursor::kAcross) c.prev = Lane(cuts_, rows - 1);
     if (rows == 16) {
-      Leap(CursorLanes{} + leap_.r, CursorLanes{} + leap_.v, CursorLanes{} + c_.carryStep);
+      Leap(0xFFFF, leapR_, leapV_);
       rows = 0;
     }
-    c.count = count_[rows];
-    c.value = value_[rows];
+    c.count = Lane(count_, rows);
+    c.value = Lane(value_, rows);
   }
 
  private:
-  GLYF_INLINE void Leap(CursorLanes r, CursorLanes v, CursorLanes carry) {
-    const CursorLanes count = count_ - r;
-    const CursorLanes below = count >> 31;
-    count_ = count + (below & c_.modulus);
-    value_ += v + (below & carry);
+  // Lanes on leap by r and v.
+  GLYF_LANES void Leap(__mmask16 on, __m512i r, __m512i v) {
+    const __m512i count = _mm512_mask_sub_epi32(count_, on, count_, r);
+    const __mmask16 below = _mm512_mask_cmplt_epi32_mask(on, count, _mm512_setzero_si512());
+    count_ = _mm512_mask_add_epi32(count, below, count, modulus_);
+    value_ = _mm512_mask_add_epi32(value_, on, value_, v);
+    value_ = _mm512_mask_add_epi32(value_, below, value_, carry_);
   }
-  GLYF_INLINE CursorLeap Doubled(CursorLeap leap) const {
-    leap.r *= 2;
-    leap.v *= 2;
-    if (leap.r >= c_.modulus) {
-      leap.r -= c_.modulus;
-      leap.v += c_.carryStep;
-    }
-    return leap;
+  GLYF_LANES static int32_t Lane(__m512i v, int32_t i) {
+    return _mm_cvtsi128_si32(
+        _mm512_castsi512_si128(_mm512_permutexvar_epi32(_mm512_set1_epi32(i), v)));
   }
 
-  const EdgeCursor& c_;  // the fields that do not move
-  CursorLanes count_, value_;
-  CursorLanes k_;     // kAcross: each lane's k
-  CursorLanes cuts_;  // kAlong...: each lane's cut after its run, from Runs
-  CursorLeap leap_;
+  const EdgeCursor& c_;  // the fields that do not move, and prev between blocks
+  __m512i count_, value_, modulus_, carry_, leapR_, leapV_;
+  __m512i cuts_;  // kAlong...: each lane's cut after its run, from Runs
 };
 
 /// The spans of rows y .. last of a band of parts a and b (both reaching row last, neither
 /// ending there unless a kAcross part) into table, as HeldCursor steps would give them, and
-/// the cursors moved past row last.
+/// the cursors moved past row last. Out of line: the band loops that call it are compiled
+/// for the base processor too.
 template <int32_t kA, int32_t kB>
-GLYF_INLINE void LaneSpans(EdgeCursor& ca, EdgeCursor& cb, SpanEntry* table, int32_t y,
-                           int32_t last) {
-  LaneCursor<kA> a(ca, y);
-  LaneCursor<kB> b(cb, y);
+GLYF_WIDE_TARGET __attribute__((noinline)) void LaneSpans(EdgeCursor& ca, EdgeCursor& cb,
+                                                          SpanEntry* table, int32_t y,
+                                                          int32_t last) {
+  LaneCursor<kA> a(ca);
+  LaneCursor<kB> b(cb);
   for (;;) {
-    CursorLanes l1, r1, l2, r2;
-    a.Runs(l1, r1);
-    b.Runs(l2, r2);
-    const CursorLanes leftA = l1 < l2, rightA = r1 > r2;
-    const CursorLanes left = (l1 & leftA) | (l2 & ~leftA), right = (r1 & rightA) | (r2 & ~rightA);
-    // SpanEntry{left, right} as one 32-bit word (little-endian).
-    const CursorLanes spans = (left & 0xFFFF) | (right << 16);
+    __m512i l1, r1, l2, r2;
+    a.Runs(y, l1, r1);
+    b.Runs(y, l2, r2);
+    // SpanEntry{left, right} in each 32-bit lane (little-endian): right in the high half.
+    const __m512i spans = _mm512_mask_blend_epi16(0xAAAAAAAA, _mm512_min_epi32(l1, l2),
+                                                  _mm512_slli_epi32(_mm512_max_epi32(r1, r2), 16));
     const int32_t rows = last - y + 1;
     if (rows <= 16) {
-      for (int32_t i = 0; i < rows; ++i) {
-        const int32_t span = spans[i];
-        std::memcpy(table + y + i, &span, sizeof span);
-      }
+      _mm512_mask_storeu_epi32(table + y, __mmask16((1u << rows) - 1), spans);
       a.Store(ca, rows);
       b.Store(cb, rows);
       return;
     }
-    std::memcpy(table + y, &spans, sizeof spans);
+    _mm512_storeu_si512(table + y, spans);
     a.Advance(ca);
     b.Advance(cb);
     y += 16;

@@ -256,9 +256,12 @@ GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& 
   SpanEntry* const table = SpanTable;
 #if GLYF_WIDE_FILLS
   if constexpr (Runs::kLanes) {
-    // The band's spans sixteen rows at a time, then its rows.
-    LaneSpans<kA, kB>(ca, cb, table, y, last);
-    return TableRows<Runs, Inside>(s, w, table, y, last, value);
+    // The band's spans sixteen rows at a time, then its rows; a band of fewer rows costs less
+    // stepped row by row beside its stores than the lanes' setup.
+    if (last - y >= kLaneRows - 1) {
+      LaneSpans<kA, kB>(ca, cb, table, y, last);
+      return TableRows<Runs, Inside>(s, w, table, y, last, value);
+    }
   }
 #endif
   if constexpr (Inside && W::kBanked && Runs::kSpanFirst)

@@ -35,6 +35,7 @@ inline bool WideFillsAllowed = true;
 #if defined(__GNUC__) && defined(__x86_64__)
 #define GLYF_WIDE_FILLS 1
 #define GLYF_WIDE_TARGET __attribute__((target("avx2,avx512f,avx512bw")))
+#include <immintrin.h>
 
 namespace glyf {
 

@@ -14,6 +14,7 @@
 
 #include <glyf/screen/clip_line.h>
 #include <glyf/screen/engine/polygon_rows.h>
+#include <glyf/screen/engine/run_ops.h>
 #include <glyf/screen/engine/wide_fill.h>
 #include <glyf/screen/rasterize_edge.h>
 #include <glyf/screen/span_table.h>
@@ -82,6 +83,111 @@ TEST(EdgeCursorTest, PartsGiveTheWalksRows) {
   }
 }
 
+#if GLYF_WIDE_FILLS
+// A band stepped sixteen rows at a time in vector lanes against the same band stepped row by
+// row: the same spans in the table, nothing written past the band, the same cursors after it.
+template <int32_t kA, int32_t kB>
+void ExpectLanesStepRows(const EdgeCursor& a, const EdgeCursor& b, int32_t y, int32_t last) {
+  std::vector<SpanEntry> rows(kSpanRows, SpanEntry{-7, -7}), lanes = rows;
+  EdgeCursor ra = a, rb = b, la = a, lb = b;
+  {
+    HeldCursor<kA> ha(ra);
+    HeldCursor<kB> hb(rb);
+    for (int32_t row = y; row <= last; ++row)
+      BandSpan(ha, hb, rows.data(), row);
+    ha.Store(ra);
+    hb.Store(rb);
+  }
+  LaneSpans<kA, kB>(la, lb, lanes.data(), y, last);
+  for (int32_t row = 0; row < kSpanRows; ++row) {
+    ASSERT_EQ(lanes[size_t(row)].left, rows[size_t(row)].left) << "row " << row;
+    ASSERT_EQ(lanes[size_t(row)].right, rows[size_t(row)].right) << "row " << row;
+  }
+  for (const auto& [lane, row] : {std::pair{la, ra}, std::pair{lb, rb}}) {
+    EXPECT_EQ(lane.value, row.value);
+    EXPECT_EQ(lane.count, row.count);
+    if (lane.kind != EdgeCursor::kAcross) {
+      EXPECT_EQ(lane.prev, row.prev);
+    }
+  }
+}
+
+template <int32_t kA>
+void ExpectLanesStepRowsOf(const EdgeCursor& a, const EdgeCursor& b, int32_t y, int32_t last) {
+  switch (b.kind) {
+    case EdgeCursor::kAcross:
+      return ExpectLanesStepRows<kA, EdgeCursor::kAcross>(a, b, y, last);
+    case EdgeCursor::kAlongRight:
+      return ExpectLanesStepRows<kA, EdgeCursor::kAlongRight>(a, b, y, last);
+    default:
+      return ExpectLanesStepRows<kA, EdgeCursor::kAlongLeft>(a, b, y, last);
+  }
+}
+
+TEST(EdgeCursorTest, LanesGiveTheRowSteps) {
+  if (!WideFills()) GTEST_SKIP() << "no 64-byte vector stores on this processor";
+  // Pairs of parts of random edges, from the row where both lie to the last row a band may
+  // step them to: every kind beside every kind, slopes with ties and without, bands of one
+  // to a few blocks of sixteen rows and a part block.
+  std::mt19937 rng(29);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int bands = 0;
+  while (bands < 3000) {
+    EdgeCursor parts[4];
+    // Two edges over nearly the same rows, each maybe drawn upwards.
+    const int reach = bands % 3 == 0 ? 30000 : bands % 3 == 1 ? 300 : 40;
+    const int top = uniform(0, 3000), rows = uniform(1, bands % 2 ? 600 : 80);
+    int16_t e[8];
+    for (int i = 0; i < 8; i += 4) {
+      e[i] = int16_t(uniform(-reach, reach));
+      e[i + 1] = int16_t(top + uniform(-20, 20) + 20);
+      e[i + 2] = int16_t(uniform(-reach, reach));
+      e[i + 3] = int16_t(e[i + 1] + rows + uniform(0, 30));
+    }
+    if (bands % 5 == 0) {
+      // Slope exactly one half or two with a major length of a multiple of four: the end
+      // with the larger major coordinate rounds a tie toward itself at its last pixel.
+      const int j = uniform(1, 60), sign = uniform(0, 1) ? 1 : -1;
+      const bool steep = uniform(0, 1);
+      e[2] = int16_t(e[0] + sign * (steep ? 2 * j : 4 * j));
+      e[3] = int16_t(e[1] + (steep ? 4 * j : 2 * j));
+    }
+    for (int i = 0; i < 8; i += 4)
+      if (uniform(0, 1)) std::swap(e[i], e[i + 2]), std::swap(e[i + 1], e[i + 3]);
+    const int32_t n = MakeEdgeParts(e[0], e[1], e[2], e[3], parts);
+    const int32_t m = MakeEdgeParts(e[4], e[5], e[6], e[7], parts + n);
+    EdgeCursor& a = parts[uniform(0, n - 1)];
+    EdgeCursor& b = parts[n + uniform(0, m - 1)];
+    if (a.kind == EdgeCursor::kFixed || b.kind == EdgeCursor::kFixed) continue;
+    auto bandBottom = [](const EdgeCursor& c) {
+      return c.kind == EdgeCursor::kAcross ? c.bottom : c.bottom - 1;
+    };
+    const int32_t y = std::max(a.top, b.top), last = std::min(bandBottom(a), bandBottom(b));
+    if (last < y) continue;
+    for (EdgeCursor* c : {&a, &b})
+      for (int32_t row = c->top; row < y; ++row) {
+        int32_t l, r;
+        StepEdgeCursor(*c, row, l, r);
+      }
+    SCOPED_TRACE(testing::Message()
+                 << e[0] << ',' << e[1] << " - " << e[2] << ',' << e[3] << " and " << e[4] << ','
+                 << e[5] << " - " << e[6] << ',' << e[7] << ", rows " << y << ".." << last);
+    switch (a.kind) {
+      case EdgeCursor::kAcross:
+        ExpectLanesStepRowsOf<EdgeCursor::kAcross>(a, b, y, last);
+        break;
+      case EdgeCursor::kAlongRight:
+        ExpectLanesStepRowsOf<EdgeCursor::kAlongRight>(a, b, y, last);
+        break;
+      default:
+        ExpectLanesStepRowsOf<EdgeCursor::kAlongLeft>(a, b, y, last);
+    }
+    if (HasFatalFailure()) return;
+    ++bands;
+  }
+}
+#endif
+
 // The pixels FillPolygon gives by definition: the edges clipped to the drawable rows, every
 // pixel the walk gives them widening its row, each row of the clipped bounding box then
 // painted from its leftmost to its rightmost pixel, clipped to the columns; nothing when all
@@ -147,6 +253,7 @@ TEST_P(PolygonRowsTest, ChosenPolygons) {
       {"steep and flat sides", {{10, 2}, {12, 117}, {150, 116}}},
       {"slope one half", {{0, 10}, {80, 50}, {0, 50}}},
       {"slope one", {{20, 10}, {120, 110}, {20, 110}}},
+      {"slope two", {{10, 5}, {60, 105}, {10, 105}}},
       {"rectangle", {{5, 5}, {5, 100}, {150, 100}, {150, 5}}},
       {"concave", {{10, 10}, {150, 10}, {150, 110}, {80, 30}, {10, 110}}},
       {"comb", {{0, 100}, {20, 10}, {40, 100}, {60, 10}, {80, 100}, {100, 10}, {120, 100}}},
