@@ -10,15 +10,6 @@ namespace glyf {
 
 namespace {
 
-// floor(a / b) and ceil(a / b) for b > 0.
-inline int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return q - int64_t(a % b != 0 && a < 0);
-}
-inline int64_t CeilDiv(int64_t a, int64_t b) {
-  return -FloorDiv(-a, b);
-}
-
 // The tie rule of one end of a walked edge (see the closed form in polygon_rows.h).
 struct EndRule {
   int32_t last;      // the last k the end reaches
@@ -68,56 +59,57 @@ int32_t MakeEdgeParts(int16_t x1, int16_t y1, int16_t x2, int16_t y2, EdgeCursor
       {2 * passes + (rem < 2 ? rem : 2), -1},
       {2 * passes + int32_t(rem == 3), evenToward && rem == 3 ? 2 * passes + 1 : -1}};
   c.evenToward = evenToward;
+  // Every quotient below is of numbers from 0 to 2^32 - 1 (lengths up to 65535, a last k up
+  // to 32768), so unsigned 32-bit divisions serve.
+  const uint32_t udx = uint32_t(dx), udy = uint32_t(dy);
   if (exchanged) {
     // Rows are the major coordinate: S's part runs down from S, E's part down to E. The
     // pixel k from an end lies floor((2*k*dy + dx - t) / (2*dx)) across; count is 2*dx - 1
     // less the remainder of 2*k*dy + dx.
-    const int64_t twoDx = 2 * int64_t{dx};
-    for (int h = 0; h < 2; ++h) {
-      EdgeCursor& p = out[h];
-      p = c;
-      p.kind = EdgeCursor::kAcross;
-      p.towardAt = rules[h].towardAt;
-      p.modulus = 2 * dx;
-      p.tieCount = 2 * dx - 1;
-      const int32_t last = rules[h].last;
-      if (h == 0) {
-        p.top = ax;
-        p.bottom = ax + last;
-        p.k = 0;
-        p.kStep = 1;
-        p.value = ay;
-        p.count = 2 * dx - 1 - dx;
-        p.countStep = 2 * dy;
-        p.valueStep = 0;
-        p.carryStep = step;
-        p.tieShift = -step;
-      } else {
-        p.top = bx - last;
-        p.bottom = bx;
-        p.k = last;
-        p.kStep = -1;
-        const int64_t n = 2 * int64_t{last} * dy + dx;
-        p.value = by - step * int32_t(n / twoDx);
-        p.count = 2 * dx - 1 - int32_t(n % twoDx);
-        p.countStep = 2 * dx - 2 * dy;
-        p.valueStep = step;
-        p.carryStep = -step;
-        p.tieShift = step;
-      }
-    }
+    EdgeCursor& s = out[0];
+    s = c;
+    s.kind = EdgeCursor::kAcross;
+    s.towardAt = -1;
+    s.modulus = 2 * dx;
+    s.tieCount = 2 * dx - 1;
+    s.top = ax;
+    s.bottom = ax + rules[0].last;
+    s.kStep = 1;
+    s.value = ay;
+    s.count = dx - 1;
+    s.countStep = 2 * dy;
+    s.carryStep = step;
+    s.tieShift = -step;
+    EdgeCursor& e = out[1];
+    e = c;
+    const int32_t last = rules[1].last;
+    e.kind = EdgeCursor::kAcross;
+    e.towardAt = rules[1].towardAt;
+    e.modulus = 2 * dx;
+    e.tieCount = 2 * dx - 1;
+    e.top = bx - last;
+    e.bottom = bx;
+    e.k = last;
+    e.kStep = -1;
+    const uint32_t n = 2 * uint32_t(last) * udy + udx;
+    e.value = by - step * int32_t(n / (2 * udx));
+    e.count = 2 * dx - 1 - int32_t(n % (2 * udx));
+    e.countStep = 2 * dx - 2 * dy;
+    e.valueStep = step;
+    e.carryStep = -step;
+    e.tieShift = step;
     return 2;
   }
   // Rows are the minor coordinate: each end's part runs from its row to the row of its last
   // pixel, n rows across. The first k of row n's run is ceil(dx*(2*n - 1) / (2*dy)), one
   // more at a tie rounded toward the end; count is its excess 2*dy*k - dx*(2*n - 1) going
   // away from the end, 2*dy - 1 less that coming toward it.
-  const int32_t twoDy = 2 * dy, quotient = dx / dy, remainder = 2 * (dx % dy);
+  const int32_t twoDy = 2 * dy;
+  const uint32_t quotient = udx / udy, remainder = udx % udy;
   const int32_t ends[2][3] = {{ax, ay, step}, {bx, by, -step}};  // major, minor, minor step
   for (int h = 0; h < 2; ++h) {
     EdgeCursor& p = out[h];
     p = c;
-    p.kind = EdgeCursor::kAlongRight;
     p.towardAt = rules[h].towardAt;
     const int32_t last = rules[h].last, end = ends[h][0];
     p.sign = h == 0 ? 1 : -1;
@@ -125,37 +117,46 @@ int32_t MakeEdgeParts(int16_t x1, int16_t y1, int16_t x2, int16_t y2, EdgeCursor
     p.low = h == 0 ? end : end - last;
     p.high = h == 0 ? end + last : end;
     p.modulus = twoDy;
-    p.countStep = remainder;
+    p.countStep = int32_t(2 * remainder);
     p.tieShift = p.sign;
     const int32_t row = ends[h][1], down = ends[h][2];
-    const int32_t t = int32_t(TiesToward(p, last));
-    const int32_t lastRow =
-        int32_t(FloorDiv(2 * int64_t{last} * dy + dx - t, 2 * int64_t{dx}));  // n of last
-    int64_t n;  // the row offset whose run opens at the cut `value`
-    int32_t prevK;
+    const uint32_t t = uint32_t(TiesToward(p, last));
+    const int32_t lastRow = int32_t((2 * uint32_t(last) * udy + udx - t) / (2 * udx));
+    // The run of row offset n (1 going down from the end's row, lastRow coming up to it)
+    // opens at pixel next, excess past dx*(2*n - 1) / (2*dy).
+    uint32_t next, excess;
     if (down > 0) {
       p.top = row;
       p.bottom = row + lastRow;
-      prevK = 0;
-      n = 1;
-      p.valueStep = p.sign * quotient;
+      p.prev = p.base;
+      p.valueStep = p.sign * int32_t(quotient);
       p.carryStep = p.sign;
+      // n = 1: dx / (2*dy) from dx / dy.
+      const uint32_t over = (quotient & 1) * udy + remainder;  // dx mod 2*dy
+      next = (quotient >> 1) + uint32_t(over != 0);
+      excess = over != 0 ? uint32_t(twoDy) - over : 0;
+      p.count = int32_t(excess);
+      p.tieCount = 0;
     } else {
       p.top = row - lastRow;
       p.bottom = row;
-      prevK = last + 1;
-      n = lastRow;
-      p.valueStep = -p.sign * quotient;
+      p.prev = p.base + p.sign * (last + 1);
+      p.valueStep = -p.sign * int32_t(quotient);
       p.carryStep = -p.sign;
+      if (lastRow == 0) {
+        // n = 0: the cut before the end's own row, ceil(-dx / (2*dy)).
+        next = uint32_t(-int32_t(udx / uint32_t(twoDy)));
+        excess = udx % uint32_t(twoDy);
+      } else {
+        const uint32_t a = udx * (2 * uint32_t(lastRow) - 1), over = a % uint32_t(twoDy);
+        next = a / uint32_t(twoDy) + uint32_t(over != 0);
+        excess = over != 0 ? uint32_t(twoDy) - over : 0;
+      }
+      p.count = twoDy - 1 - int32_t(excess);
+      p.tieCount = twoDy - 1;
     }
-    const int64_t a = int64_t{dx} * (2 * n - 1);
-    const int64_t next = CeilDiv(a, twoDy);
-    const int32_t excess = int32_t(twoDy * next - a);
     p.value = p.base + p.sign * int32_t(next);
-    p.prev = p.base + p.sign * prevK;
-    p.count = down > 0 ? excess : twoDy - 1 - excess;
-    p.tieCount = down > 0 ? 0 : twoDy - 1;
-    if (p.valueStep < 0) p.kind = EdgeCursor::kAlongLeft;
+    p.kind = p.valueStep < 0 ? EdgeCursor::kAlongLeft : EdgeCursor::kAlongRight;
   }
   return 2;
 }
@@ -181,11 +182,16 @@ bool MakePolygonParts(const Screen& s, uint16_t count, const Point* points, Poly
     const Point& to = points[i + 1 < count ? i + 1 : 0];
     n += MakeEdgeParts(from.x, from.y, to.x, to.y, out.parts + n);
   }
-  // By top row: the parts' numbers sorted by their top rows (keys of row and number).
+  // By top row: the parts' numbers sorted by their top rows (keys of row and number), by
+  // insertion: a few dozen keys at most, mostly in order already.
   uint32_t keys[2 * kCursorEdges];
-  for (int32_t i = 0; i < n; ++i)
-    keys[i] = uint32_t(out.parts[i].top) << 8 | uint32_t(i);
-  std::sort(keys, keys + n);
+  for (int32_t i = 0; i < n; ++i) {
+    const uint32_t key = uint32_t(out.parts[i].top) << 8 | uint32_t(i);
+    int32_t j = i;
+    for (; j > 0 && keys[j - 1] > key; --j)
+      keys[j] = keys[j - 1];
+    keys[j] = key;
+  }
   for (int32_t i = 0; i < n; ++i)
     out.order[i] = uint8_t(keys[i] & 0xFF);
   out.count = n;
