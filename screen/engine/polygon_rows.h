@@ -284,14 +284,22 @@ class LaneCursor {
   __m512i cuts_;  // kAlong...: each lane's cut after its run, from Runs
 };
 
-/// The spans of rows y .. last of a band of parts a and b (both reaching row last, neither
-/// ending there unless a kAcross part) into table, as HeldCursor steps would give them, and
-/// the cursors moved past row last. Out of line: the band loops that call it are compiled
-/// for the base processor too.
-template <int32_t kA, int32_t kB>
-GLYF_WIDE_TARGET __attribute__((noinline)) void LaneSpans(EdgeCursor& ca, EdgeCursor& cb,
-                                                          SpanEntry* table, int32_t y,
-                                                          int32_t last) {
+/// Lane 0 of a vector of SpanEntry words, and the lanes moved down one (lane 0 the next).
+GLYF_LANES int32_t NextLane(__m512i& spans) {
+  const int32_t span = _mm_cvtsi128_si32(_mm512_castsi512_si128(spans));
+  spans = _mm512_alignr_epi32(spans, spans, 1);
+  return span;
+}
+
+/// The rows y .. last of a band of parts a and b (both reaching row last, neither ending
+/// there unless a kAcross part), sixteen at a time: their spans into table as HeldCursor
+/// steps would give them, then rows.Block(y, count, spans) for each block of rows, with
+/// their SpanEntry words in the lanes of a register (reading the table back would wait for
+/// its stores to leave the store queue behind the pixel stores of the rows before), and the
+/// cursors moved past row last.
+template <int32_t kA, int32_t kB, class Rows>
+GLYF_LANES void LaneSpans(EdgeCursor& ca, EdgeCursor& cb, SpanEntry* table, int32_t y, int32_t last,
+                          Rows& rows) {
   LaneCursor<kA> a(ca);
   LaneCursor<kB> b(cb);
   for (;;) {
@@ -299,19 +307,19 @@ GLYF_WIDE_TARGET __attribute__((noinline)) void LaneSpans(EdgeCursor& ca, EdgeCu
     a.Runs(y, l1, r1);
     b.Runs(y, l2, r2);
     // SpanEntry{left, right} in each 32-bit lane (little-endian): right in the high half.
-    const __m512i spans = _mm512_mask_blend_epi16(0xAAAAAAAA, _mm512_min_epi32(l1, l2),
-                                                  _mm512_slli_epi32(_mm512_max_epi32(r1, r2), 16));
-    const int32_t rows = last - y + 1;
-    if (rows <= 16) {
-      _mm512_mask_storeu_epi32(table + y, __mmask16((1u << rows) - 1), spans);
-      a.Store(ca, rows);
-      b.Store(cb, rows);
+    __m512i spans = _mm512_mask_blend_epi16(0xAAAAAAAA, _mm512_min_epi32(l1, l2),
+                                            _mm512_slli_epi32(_mm512_max_epi32(r1, r2), 16));
+    const int32_t count = last - y + 1 < kLaneRows ? last - y + 1 : kLaneRows;
+    _mm512_mask_storeu_epi32(table + y, __mmask16((1u << count) - 1), spans);
+    rows.Block(y, count, spans);
+    if (count < kLaneRows || y + kLaneRows > last) {
+      a.Store(ca, count);
+      b.Store(cb, count);
       return;
     }
-    _mm512_storeu_si512(table + y, spans);
     a.Advance(ca);
     b.Advance(cb);
-    y += 16;
+    y += kLaneRows;
   }
 }
 #endif

@@ -153,60 +153,100 @@ GLYF_INLINE SpanEntry BandSpan(A& a, B& b, SpanEntry* table, int32_t y) {
   return span;
 }
 
-// Rows y..last of a band from their spans in the table (LaneSpans wrote them), clipped as
-// HLine clips them unless Inside: on the host through a row pointer stepped by the pitch; in
-// banked memory the rows that lie in the bank the last Span showed through its bytes, any
-// other row through Span (or Fill) as WideRuns sends it, the same calls in the same order.
+// The rows of a band one at a time, top to bottom, clipped as HLine clips them unless
+// Inside: on the host through a row pointer stepped by the pitch; in banked memory the rows
+// that lie in the bank the last Span showed through its bytes (after a Span, the rows whose
+// columns 0..maxX all lie in its bank with no test), any other row through Span (or Fill) as
+// WideRuns sends it, the same calls in the same order.
 template <class Runs, bool Inside, class W>
-GLYF_INLINE void TableRows(const Screen& s, W& w, const SpanEntry* table, int32_t y, int32_t last,
-                           uint8_t value) {
-  if constexpr (Inside && !W::kBanked) {
-    const uint32_t pitch = s.width;
-    uint8_t* row = w.Span(RowOffset(s, 0, uint16_t(y)), 1);
-    for (; y <= last; ++y, row += pitch) {
-      const SpanEntry span = table[y];
-      Runs::FillAt(row + span.left, value, uint32_t(span.right - span.left + 1));
-    }
-  } else if constexpr (Inside && Runs::kSpanFirst) {
-    const uint32_t pitch = s.width, maxX = s.maxX;
-    uint8_t* bytes = nullptr;  // the bytes of the bank from offset base, once a Span gave them
-    uint32_t base = 0;
-    for (; y <= last; ++y) {
-      const SpanEntry span = table[y];
-      const uint32_t at = RowOffset(s, uint16_t(span.left), uint16_t(y));
-      const uint32_t n = uint32_t(span.right - span.left + 1), in = at - base;
-      if (bytes && in < 0x10000u && in + n <= 0x10000u) {
-        Runs::FillAt(bytes + in, value, n);
-        continue;
-      }
-      uint8_t* const p = w.Span(at, n);
-      if (!p) {
-        w.Fill(at, value, n);
-        bytes = nullptr;
-        continue;
-      }
-      Runs::FillAt(p, value, n);
-      bytes = p - (at & 0xFFFFu);
-      base = at & ~0xFFFFu;
-      // The rows after it whose columns 0..maxX all lie in this bank (rows lie a pitch apart,
-      // and the next one starts past this run): through their offset in the bank, stepped by
-      // the pitch, with no test per row.
-      const uint32_t column0 = at - uint32_t(span.left), room = base + 0xFFFFu - maxX;
-      if (column0 + pitch > room) continue;
-      uint32_t rows = (room - column0) / pitch;
-      if (rows > uint32_t(last - y)) rows = uint32_t(last - y);
-      for (uint32_t row = column0 - base; rows > 0; --rows) {
-        row += pitch;
-        ++y;
-        const SpanEntry next = table[y];
-        Runs::FillAt(bytes + row + next.left, value, uint32_t(next.right - next.left + 1));
-      }
-    }
-  } else {
-    for (; y <= last; ++y)
-      SpanRow<Runs>(s, w, y, table[y].left, table[y].right, value);
+class BandRows {
+ public:
+  GLYF_INLINE BandRows(const Screen& s, W& w, int32_t y, uint8_t value)
+      : s_(s), w_(w), pitch_(s.width), value_(value) {
+    if constexpr (kStepped) row_ = w.Span(RowOffset(s, 0, uint16_t(y)), 1);
   }
+
+  // Row y (the row after the last one given, or the first) from left to right.
+  GLYF_INLINE void Row(int32_t y, int32_t left, int32_t right) {
+    const uint32_t n = uint32_t(right - left + 1);
+    if constexpr (kStepped) {
+      Runs::FillAt(row_ + left, value_, n);
+      row_ += pitch_;
+    } else if constexpr (kBankRows) {
+      // The row's offset from its row's entry, not from a sum carried from row to row (that
+      // would be kept in memory here, a store and a load on the path of every row).
+      const uint32_t at = RowOffset(s_, uint16_t(left), uint16_t(y)), in = at - base_;
+      if (y <= whole_) return Runs::FillAt(bytes_ + in, value_, n);
+      if (bytes_ && in < 0x10000u && in + n <= 0x10000u)
+        return Runs::FillAt(bytes_ + in, value_, n);
+      uint8_t* const p = w_.Span(at, n);
+      if (!p) {
+        w_.Fill(at, value_, n);
+        bytes_ = nullptr;
+        return;
+      }
+      Runs::FillAt(p, value_, n);
+      bytes_ = p - (at & 0xFFFFu);
+      base_ = at & ~0xFFFFu;
+      // The rows after it whose columns all lie in this bank (rows lie a pitch apart, and the
+      // next one starts past this run).
+      const uint32_t column0 = at - uint32_t(left), room = base_ + 0xFFFFu - s_.maxX;
+      if (column0 + pitch_ <= room) whole_ = y + int32_t((room - column0) / pitch_);
+    } else {
+      SpanRow<Runs>(s_, w_, y, int16_t(left), int16_t(right), value_);
+    }
+  }
+
+#if GLYF_WIDE_FILLS
+  // Rows y .. y + count - 1 from the spans in the lanes of a vector (SpanEntry words), as Row
+  // would paint them; in banked memory the rows whose columns all lie in the bank shown go
+  // through one offset stepped by the pitch, held in a register.
+  GLYF_LANES void Block(int32_t y, int32_t count, __m512i spans) {
+    for (int32_t i = 0; i < count;) {
+      if constexpr (kBankRows) {
+        if (y + i <= whole_) {
+          const int32_t end = whole_ - y + 1 < count ? whole_ - y + 1 : count;
+          uint32_t offset = RowOffset(s_, 0, uint16_t(y + i)) - base_;
+          for (; i < end; ++i, offset += pitch_) {
+            const int32_t span = NextLane(spans);
+            const int32_t left = int16_t(span);
+            Runs::FillAt(bytes_ + offset + uint32_t(left), value_,
+                         uint32_t((span >> 16) - left + 1));
+          }
+          continue;
+        }
+      }
+      const int32_t span = NextLane(spans);
+      Row(y + i, int16_t(span), span >> 16);
+      ++i;
+    }
+  }
+#endif
+
+ private:
+  static constexpr bool kStepped = Inside && !W::kBanked;
+  static constexpr bool kBankRows = Inside && W::kBanked && Runs::kSpanFirst;
+  const Screen& s_;
+  W& w_;
+  const uint32_t pitch_;
+  const uint8_t value_;
+  uint8_t* row_ = nullptr;    // kStepped: column 0 of the next row
+  uint8_t* bytes_ = nullptr;  // kBankRows: the bytes of the bank from offset base_, once a
+  uint32_t base_ = 0;         // Span gave them,
+  int32_t whole_ = -1;        // and the last row whose columns all lie in it
+};
+
+#if GLYF_WIDE_FILLS
+// A band through LaneSpans and BandRows, compiled for the wide stores (the band loops that
+// call it are compiled for the base processor too).
+template <class Runs, bool Inside, int32_t kA, int32_t kB, class W>
+GLYF_WIDE_TARGET __attribute__((noinline)) void LaneBand(const Screen& s, W& w, EdgeCursor& ca,
+                                                         EdgeCursor& cb, int32_t y, int32_t last,
+                                                         uint8_t value) {
+  BandRows<Runs, Inside, W> rows(s, w, y, value);
+  LaneSpans<kA, kB>(ca, cb, SpanTable, y, last, rows);
 }
+#endif
 
 // PolygonBand in banked memory for runs that go through Span first, with no row to clip:
 // the rows that lie in the bank the last Span showed are stored through its bytes, with no
@@ -258,10 +298,8 @@ GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& 
   if constexpr (Runs::kLanes) {
     // The band's spans sixteen rows at a time, then its rows; a band of fewer rows costs less
     // stepped row by row beside its stores than the lanes' setup.
-    if (last - y >= kLaneRows - 1) {
-      LaneSpans<kA, kB>(ca, cb, table, y, last);
-      return TableRows<Runs, Inside>(s, w, table, y, last, value);
-    }
+    if (last - y >= kLaneRows - 1)
+      return LaneBand<Runs, Inside, kA, kB>(s, w, ca, cb, y, last, value);
   }
 #endif
   if constexpr (Inside && W::kBanked && Runs::kSpanFirst)

@@ -84,8 +84,26 @@ TEST(EdgeCursorTest, PartsGiveTheWalksRows) {
 }
 
 #if GLYF_WIDE_FILLS
+// The rows a band hands on, in order.
+struct RowList {
+  std::vector<int32_t> rows;  // y, left, right of each
+  GLYF_WIDE_TARGET void Block(int32_t y, int32_t count, __m512i spans) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t span = NextLane(spans);
+      rows.insert(rows.end(), {y + i, int16_t(span), span >> 16});
+    }
+  }
+};
+
+template <int32_t kA, int32_t kB>
+GLYF_WIDE_TARGET void StepLanes(EdgeCursor& a, EdgeCursor& b, SpanEntry* table, int32_t y,
+                                int32_t last, RowList& list) {
+  LaneSpans<kA, kB>(a, b, table, y, last, list);
+}
+
 // A band stepped sixteen rows at a time in vector lanes against the same band stepped row by
-// row: the same spans in the table, nothing written past the band, the same cursors after it.
+// row: the same spans in the table and handed on in order, nothing written past the band, the
+// same cursors after it.
 template <int32_t kA, int32_t kB>
 void ExpectLanesStepRows(const EdgeCursor& a, const EdgeCursor& b, int32_t y, int32_t last) {
   std::vector<SpanEntry> rows(kSpanRows, SpanEntry{-7, -7}), lanes = rows;
@@ -98,10 +116,18 @@ void ExpectLanesStepRows(const EdgeCursor& a, const EdgeCursor& b, int32_t y, in
     ha.Store(ra);
     hb.Store(rb);
   }
-  LaneSpans<kA, kB>(la, lb, lanes.data(), y, last);
+  RowList list;
+  StepLanes<kA, kB>(la, lb, lanes.data(), y, last, list);
   for (int32_t row = 0; row < kSpanRows; ++row) {
     ASSERT_EQ(lanes[size_t(row)].left, rows[size_t(row)].left) << "row " << row;
     ASSERT_EQ(lanes[size_t(row)].right, rows[size_t(row)].right) << "row " << row;
+  }
+  ASSERT_EQ(list.rows.size(), 3 * size_t(last - y + 1));
+  for (int32_t row = y; row <= last; ++row) {
+    const int32_t* handed = &list.rows[3 * size_t(row - y)];
+    ASSERT_EQ(handed[0], row);
+    ASSERT_EQ(handed[1], rows[size_t(row)].left) << "row " << row;
+    ASSERT_EQ(handed[2], rows[size_t(row)].right) << "row " << row;
   }
   for (const auto& [lane, row] : {std::pair{la, ra}, std::pair{lb, rb}}) {
     EXPECT_EQ(lane.value, row.value);
