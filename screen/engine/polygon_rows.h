@@ -19,7 +19,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include <glyf/screen/engine/wide_fill.h>
 #include <glyf/screen/screen.h>
