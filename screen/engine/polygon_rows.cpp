@@ -4,6 +4,7 @@
 #include <glyf/screen/span_table.h>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace glyf {
@@ -192,8 +193,11 @@ bool MakePolygonParts(const Screen& s, uint16_t count, const Point* points, Poly
       keys[j] = keys[j - 1];
     keys[j] = key;
   }
-  for (int32_t i = 0; i < n; ++i)
+  for (int32_t i = 0; i < n; ++i) {
     out.order[i] = uint8_t(keys[i] & 0xFF);
+    out.tops[i] = int32_t(keys[i] >> 8);
+  }
+  out.tops[n] = INT32_MAX;
   out.count = n;
   out.top = top;
   out.bottom = bottom;

@@ -55,6 +55,7 @@ constexpr int kCursorEdges = 16;
 struct PolygonParts {
   EdgeCursor parts[2 * kCursorEdges];  ///< the cursors, each at its top row
   uint8_t order[2 * kCursorEdges];     ///< the parts' numbers by top row
+  int32_t tops[2 * kCursorEdges + 1];  ///< their top rows in that order, then INT32_MAX
   int32_t count;                       ///< parts in use
   int32_t top, bottom;                 ///< the polygon's rows
   bool inside;                         ///< every point in columns 0..maxX
@@ -182,8 +183,11 @@ class HeldCursor {
 // carries at most once).
 #define GLYF_LANES GLYF_WIDE_TARGET inline __attribute__((always_inline))
 
-/// The rows of a vector of lanes, and the fewest rows of a band stepped in lanes.
+/// The rows of a vector of lanes.
 constexpr int32_t kLaneRows = 16;
+/// The fewest rows of a band stepped in lanes (the lanes' setup costs about a dozen rows'
+/// steps; stepped beside the stores, the rows of a shorter band cost less).
+constexpr int32_t kLaneBandRows = 2 * kLaneRows;
 
 template <int32_t kKind>
 class LaneCursor {

@@ -296,9 +296,10 @@ GLYF_INLINE void PolygonBand(const Screen& s, W& w, EdgeCursor& ca, EdgeCursor& 
   SpanEntry* const table = SpanTable;
 #if GLYF_WIDE_FILLS
   if constexpr (Runs::kLanes) {
-    // The band's spans sixteen rows at a time, then its rows; a band of fewer rows costs less
-    // stepped row by row beside its stores than the lanes' setup.
-    if (last - y >= kLaneRows - 1)
+    // The band's spans sixteen rows at a time, then its rows; a band of fewer than
+    // kLaneBandRows rows costs less stepped row by row beside its stores than the lanes'
+    // setup.
+    if (last - y >= kLaneBandRows - 1)
       return LaneBand<Runs, Inside, kA, kB>(s, w, ca, cb, y, last, value);
   }
 #endif
@@ -356,15 +357,16 @@ GLYF_INLINE void PolygonRows(const Screen& s, W& w, PolygonParts& poly, uint8_t 
   EdgeCursor* active[2 * kCursorEdges];
   int32_t live = 0, next = 0;
   for (int32_t y = poly.top; y <= poly.bottom; ++y) {
-    while (next < poly.count && parts[poly.order[next]].top == y)
+    // The parts that begin on this row (tops in order, from the setup's own stores rather
+    // than the parts' fields).
+    while (poly.tops[next] == y)
       active[live++] = &parts[poly.order[next++]];
     if (live == 2 && active[0]->kind != EdgeCursor::kFixed &&
         active[1]->kind != EdgeCursor::kFixed) {
       EdgeCursor& a = *active[0];
       EdgeCursor& b = *active[1];
       int32_t last = BandBottom(a) < BandBottom(b) ? BandBottom(a) : BandBottom(b);
-      if (next < poly.count && parts[poly.order[next]].top <= last)
-        last = parts[poly.order[next]].top - 1;
+      if (poly.tops[next] <= last) last = poly.tops[next] - 1;
       if (last >= y) {
         switch (a.kind) {
           case EdgeCursor::kAcross:
