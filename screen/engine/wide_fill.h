@@ -41,6 +41,7 @@ namespace glyf {
 
 typedef uint8_t WideBlock __attribute__((vector_size(64)));
 typedef uint8_t HalfBlock __attribute__((vector_size(32)));
+typedef uint8_t QuarterBlock __attribute__((vector_size(16)));
 
 // True when the processor and the system run 64-byte vector stores (and tests have not
 // turned them off through WideFillsAllowed).
@@ -52,7 +53,8 @@ inline bool WideFills() {
 // as fast there and knows the processor's string stores).
 constexpr size_t kWideFill = 2048;
 
-// Fills a run of n bytes (n >= 1). Up to 256 bytes: two or four 64-byte stores that may
+// Fills a run of n bytes (n >= 1). Under 64 bytes: two stores of 32, 16, 8 or 4 bytes that
+// may overlap, or three single bytes; up to 256 bytes: two or four 64-byte stores that may
 // overlap. Longer: the first and last 64 unaligned, the stores between them aligned, so
 // none of those crosses a cache line.
 GLYF_INLINE void FillWide(uint8_t* to, uint8_t value, size_t n) {
@@ -85,8 +87,24 @@ GLYF_INLINE void FillWide(uint8_t* to, uint8_t value, size_t n) {
     const HalfBlock half = HalfBlock{} + value;
     std::memcpy(to, &half, sizeof half);
     std::memcpy(to + n - sizeof half, &half, sizeof half);
+  } else if (n >= sizeof(QuarterBlock)) {
+    // Short runs in line too (FillRun's cases): a call from here would also cost clearing
+    // the vector registers' upper halves and the broadcast again.
+    const QuarterBlock quarter = QuarterBlock{} + value;
+    std::memcpy(to, &quarter, sizeof quarter);
+    std::memcpy(to + n - sizeof quarter, &quarter, sizeof quarter);
+  } else if (n >= 8) {
+    const uint64_t word = 0x0101010101010101ull * value;
+    std::memcpy(to, &word, 8);
+    std::memcpy(to + n - 8, &word, 8);
+  } else if (n >= 4) {
+    const uint32_t word = 0x01010101u * value;
+    std::memcpy(to, &word, 4);
+    std::memcpy(to + n - 4, &word, 4);
   } else {
-    FillRun(to, value, n);
+    to[0] = value;
+    to[n - 1] = value;
+    to[n / 2] = value;
   }
 }
 
