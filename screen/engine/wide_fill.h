@@ -93,18 +93,8 @@ GLYF_INLINE void FillWide(uint8_t* to, uint8_t value, size_t n) {
     const QuarterBlock quarter = QuarterBlock{} + value;
     std::memcpy(to, &quarter, sizeof quarter);
     std::memcpy(to + n - sizeof quarter, &quarter, sizeof quarter);
-  } else if (n >= 8) {
-    const uint64_t word = 0x0101010101010101ull * value;
-    std::memcpy(to, &word, 8);
-    std::memcpy(to + n - 8, &word, 8);
-  } else if (n >= 4) {
-    const uint32_t word = 0x01010101u * value;
-    std::memcpy(to, &word, 4);
-    std::memcpy(to + n - 4, &word, 4);
   } else {
-    to[0] = value;
-    to[n - 1] = value;
-    to[n / 2] = value;
+    FillUnder16(to, value, n);
   }
 }
 
