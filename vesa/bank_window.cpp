@@ -62,16 +62,18 @@ inline const WindowViews& Views() {
 __attribute__((always_inline)) inline void MoveWindow(const VesaScreen& s, uint16_t window,
                                                       uint16_t position) {
 #if defined(__x86_64__) && !defined(__OPTIMIZE_SIZE__)
-  if (__builtin_expect(s.windowFunction.routine == DirectWindowRoutine, 1)) {
-    // The register block in one store: AX and CX 0, BX the window, DX the position.
-    FarCallRegisters r;
-    const uint64_t block = uint64_t(window) << 16 | uint64_t(position) << 48;
-    static_assert(sizeof r == sizeof block);
-    std::memcpy(static_cast<void*>(&r), &block, sizeof r);  // little-endian: x86-64 only
-    return FarCall(s.windowFunction.code.selector, s.windowFunction.code.offset, r);
-  }
+  if (__builtin_expect(s.windowFunction.routine == DirectWindowRoutine, 1))
+    return FarCallWindowCode(s, window, position);
 #endif
   s.windowFunction.routine(s, window, position);
+}
+
+// Moves window to show bank; false, calling nothing, for a bank outside bankTable.
+__attribute__((always_inline)) inline bool MoveToBank(const VesaScreen& s, uint16_t window,
+                                                      uint32_t bank) {
+  if (__builtin_expect(bank >= uint32_t(kBankTableSize), 0)) return false;
+  MoveWindow(s, window, s.bankTable[bank]);
+  return true;
 }
 
 // The cache of a bank that cannot be shown (out of line, so that the move does not build it).
@@ -82,11 +84,10 @@ __attribute__((cold, noinline)) WindowCache NoBank() {
 }  // namespace
 
 bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank) {
-  if (bank >= uint32_t(kBankTableSize)) return false;
-  MoveWindow(screen, window, screen.bankTable[bank]);
+  if (!MoveToBank(screen, window, bank)) return false;
   // What the moved window showed is gone; window A is the read window when readWindow is 0.
-  if (window == 0) screen.writeWindowBytes_ = nullptr, screen.writeBytesEpoch_ = 0;
-  if (window == screen.readWindow) screen.readWindowBytes_ = nullptr, screen.readBytesEpoch_ = 0;
+  if (window == 0) screen.writeBytesEpoch_ = 0;
+  if (window == screen.readWindow) screen.readBytesEpoch_ = 0;
   return true;
 }
 
@@ -96,8 +97,7 @@ GLYF_INLINE_MOVE WindowCache WindowWriter::Show(VesaScreen& s, uint32_t bank) {
     // the move changes *WindowEpoch, which retires readWindowBytes_ when window A is also
     // the read window. (The bank is recorded after the call: a far call that faults leaves
     // the caches as the window is.)
-    if (__builtin_expect(bank >= uint32_t(kBankTableSize), 0)) return NoBank();
-    MoveWindow(s, 0, s.bankTable[bank]);
+    if (!MoveToBank(s, 0, bank)) return NoBank();
     s.writeBank = int16_t(bank);
   }
   s.writeWindowBytes_ = Views().write.Bytes();
@@ -224,8 +224,7 @@ void WindowWriter::Walk(const LineWalk& walk, uint32_t start, uint32_t pitch, ui
 GLYF_INLINE_MOVE WindowCache WindowReader::Show(VesaScreen& s, uint32_t bank) {
   if (int32_t(bank) != s.readBank) {
     // ShowBank without clearing the window bytes, as the writer's move.
-    if (__builtin_expect(bank >= uint32_t(kBankTableSize), 0)) return NoBank();
-    MoveWindow(s, s.readWindow, s.bankTable[bank]);
+    if (!MoveToBank(s, s.readWindow, bank)) return NoBank();
     s.readBank = int16_t(bank);
   }
   s.readWindowBytes_ = Views().read.Bytes();

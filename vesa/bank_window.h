@@ -46,6 +46,22 @@ namespace glyf {
 /// Bytes the bank window shows.
 constexpr uint32_t kWindowBytes = 0x10000;
 
+/// Far-calls the mode's own window code (what DirectWindowRoutine does) with BX = bx and
+/// DX = dx, AX and CX 0: on x86-64 the register block is built with one store.
+__attribute__((always_inline)) inline void FarCallWindowCode(const VesaScreen& s, uint16_t bx,
+                                                             uint16_t dx) {
+  FarCallRegisters r;
+#if defined(__x86_64__)
+  const uint64_t block = uint64_t(bx) << 16 | uint64_t(dx) << 48;
+  static_assert(sizeof r == sizeof block);
+  std::memcpy(static_cast<void*>(&r), &block, sizeof r);  // little-endian: x86-64 only
+#else
+  r.bx = bx;
+  r.dx = dx;
+#endif
+  FarCall(s.windowFunction.code.selector, s.windowFunction.code.offset, r);
+}
+
 /// Shows bank in window (0 = A, 1 = B); false, calling nothing, for a bank outside bankTable.
 bool ShowBank(VesaScreen& screen, uint16_t window, uint32_t bank);
 

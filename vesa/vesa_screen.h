@@ -127,14 +127,10 @@ class VesaScreen : public Screen {
   /// The mode set behind SetMode and ApplyMode; false when the mode could not be entered.
   bool EnterMode(uint16_t mode);
   bool EnterVbeMode(uint16_t mode);
-  void ForgetWindowBytes() {
-    writeWindowBytes_ = nullptr;
-    readWindowBytes_ = nullptr;
-    writeBytesEpoch_ = readBytesEpoch_ = 0;
-  }
+  void ForgetWindowBytes() { writeBytesEpoch_ = readBytesEpoch_ = 0; }
 
   /// The window's host bytes while it shows writeBank (window A) or readBank (the read
-  /// window); nullptr, with the epoch 0, after a mode set or ShowBank. Like the bank caches,
+  /// window); not to be used (their epoch 0) after a mode set or ShowBank. Like the bank caches,
   /// they assume that only this screen moves the windows; each is used only while
   /// *WindowEpoch still has the value it had when the bytes were resolved (every move of a
   /// window, a changed descriptor or a new machine changes it; it is never 0), else resolved

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include <glyf/platform/runtime.h>
+#include <glyf/vesa/bank_window.h>
 #include <glyf/vesa/vesa_screen.h>
 
 namespace glyf {
@@ -21,10 +22,7 @@ void BiosWindowRoutine(const VesaScreen&, uint16_t bx, uint16_t dx) {
 }
 
 void DirectWindowRoutine(const VesaScreen& screen, uint16_t bx, uint16_t dx) {
-  FarCallRegisters r;
-  r.bx = bx;
-  r.dx = dx;
-  FarCall(screen.windowFunction.code.selector, screen.windowFunction.code.offset, r);
+  FarCallWindowCode(screen, bx, dx);
 }
 
 }  // namespace glyf

@@ -495,10 +495,10 @@ struct TableCellRows {
 // window shows (shown, -1 for none), away from it: the rows wholly in a bank through
 // rows.Store, a row cut by a bank end by StoreCutCellRow on each side. The rows' offsets
 // never decrease and their groups (columns first to last) do not pass 2^32.
-template <class W, class Rows>
-__attribute__((noinline)) void StoreWholeCellsByBank(W& w, const BitText& t, const Rows& rows,
-                                                     uint32_t first, uint32_t last, bool narrow,
-                                                     int32_t shown) {
+template <class W>
+__attribute__((noinline)) void StoreWholeCellsByBank(W& w, const BitText& t,
+                                                     const TableCellRows& rows, uint32_t first,
+                                                     uint32_t last, bool narrow, int32_t shown) {
   const uint32_t count = t.rows;
   // Row r spans banks lo(r) to hi(r), at most one apart; both never decrease with r.
   auto lo = [&](uint32_t r) { return (rows.Line(r) + first) >> 16; };

@@ -124,15 +124,15 @@ struct CircleRows {
   uint32_t ExitBank(int32_t y) const {
     return ExitOffset<kHalf>(y) >> 16;
   }
-  // The least y in low..high whose row of the half ends in bank, given that the row at high
+  // The least y in 0..high whose row of the half ends in bank, given that the row at high
   // does, and the greatest y in 0..radius whose row ends in bank, given that the centre row
   // does. The rows between lie in order, so each is found from a guess at the rows' pitch
   // (exact for rows pitch bytes apart) and a walk to the first row beyond.
   template <uint32_t kHalf>
-  int32_t LastInBank(uint32_t bank, int32_t low, int32_t high) const {
-    int32_t y = std::clamp(Guess<kHalf>(bank, kHalf == kUpperHalf), low, high);
+  int32_t LastInBank(uint32_t bank, int32_t high) const {
+    int32_t y = std::clamp(Guess<kHalf>(bank, kHalf == kUpperHalf), 0, high);
     if (ExitBank<kHalf>(y) == bank) {
-      while (y > low && ExitBank<kHalf>(y - 1) == bank)
+      while (y > 0 && ExitBank<kHalf>(y - 1) == bank)
         --y;
     } else {
       while (ExitBank<kHalf>(y) != bank)
@@ -215,6 +215,12 @@ inline bool RegularCircleRows(const uint32_t* rows, int32_t cy, int32_t radius, 
   }
   return apart &&
          uint64_t(top[0]) + uint64_t(pitch) * uint64_t(count) + cx + reach <= uint64_t(UINT32_MAX);
+}
+
+// True when a banked circle's upper half goes first: no bank is shown, or the bank where
+// the upper half starts (upperFirst) is no further from the one shown than the lower half's.
+inline bool UpperHalfFirst(int32_t shown, int32_t upperFirst, int32_t lowerFirst) {
+  return shown < 0 || std::abs(shown - upperFirst) <= std::abs(shown - lowerFirst);
 }
 
 // The steps from st while st.y >= end, taken without storing anything.
@@ -335,7 +341,7 @@ void PlotCircleHalf(W& w, const CircleRows& g, CircleStepper& st, uint32_t stop,
     const uint32_t entry = g.EntryBank<kHalf>(y), exit = g.ExitBank<kHalf>(y);
     if (entry == exit) {
       if (entry == stop) return;
-      int32_t end = g.LastInBank<kHalf>(entry, 0, y);
+      int32_t end = g.LastInBank<kHalf>(entry, y);
       if (snap && snapY < y && snapY >= end) end = snapY + 1;
       CircleRun<kHalf, false>(w, g, st, end, entry, value);
       continue;
@@ -385,10 +391,8 @@ template <class W>
 template <class W>
 void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radius, uint8_t value) {
   const CircleRows g{s.rows + cy, uint32_t(cx), uint32_t(radius) + 1};
-  const int32_t shown = w.ShownBank();
-  const int32_t upperFirst = int32_t(g.EntryBank<kUpperHalf>(radius));
-  const int32_t lowerFirst = int32_t(g.EntryBank<kLowerHalf>(radius));
-  const bool upperNear = shown < 0 || std::abs(shown - upperFirst) <= std::abs(shown - lowerFirst);
+  const bool upperNear = UpperHalfFirst(w.ShownBank(), int32_t(g.EntryBank<kUpperHalf>(radius)),
+                                        int32_t(g.EntryBank<kLowerHalf>(radius)));
   PlotCircleHalfAny(w, g, radius, upperNear ? kUpperHalf : kLowerHalf, value);
   PlotCircleHalfAny(w, g, radius, upperNear ? kLowerHalf : kUpperHalf, value);
 }
@@ -626,10 +630,8 @@ bool PlotCircleWalked(W& w, const CircleRows& g, int16_t radius, uint8_t value) 
     const uint64_t edge = bank << 16;
     if (edge <= top + uint64_t(banks.divide(edge - top - 1)) * pitch + span) return false;
   }
-  const int32_t shown = w.ShownBank();
-  const int32_t upperFirst = int32_t(banks.Bank<kUpperHalf>(radius));
-  const int32_t lowerFirst = int32_t(banks.Bank<kLowerHalf>(radius));
-  if (shown < 0 || std::abs(shown - upperFirst) <= std::abs(shown - lowerFirst))
+  if (UpperHalfFirst(w.ShownBank(), int32_t(banks.Bank<kUpperHalf>(radius)),
+                     int32_t(banks.Bank<kLowerHalf>(radius))))
     PlotCircleWalks<kUpperHalf>(w, g, banks, radius, value);
   else
     PlotCircleWalks<kLowerHalf>(w, g, banks, radius, value);
@@ -649,10 +651,8 @@ void PlotCircleBanks(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t radi
   const CircleRows g{s.rows + cy, uint32_t(cx), reach,
                      RegularCircleRows(s.rows, cy, radius, uint32_t(cx), reach)};
   if (PlotCircleWalked(w, g, radius, value)) return;
-  const int32_t shown = w.ShownBank();
-  const int32_t upperFirst = int32_t(g.EntryBank<kUpperHalf>(radius));
-  const int32_t lowerFirst = int32_t(g.EntryBank<kLowerHalf>(radius));
-  const bool upperNear = shown < 0 || std::abs(shown - upperFirst) <= std::abs(shown - lowerFirst);
+  const bool upperNear = UpperHalfFirst(w.ShownBank(), int32_t(g.EntryBank<kUpperHalf>(radius)),
+                                        int32_t(g.EntryBank<kLowerHalf>(radius)));
   CircleStepper st = CircleStepper::Start(radius), again = st;
   const uint32_t c = g.EntryBank<kUpperHalf>(0);
   if (c != g.ExitBank<kUpperHalf>(0)) {
@@ -707,9 +707,11 @@ void PlotCircleInside(const Screen& s, W& w, int32_t cx, int32_t cy, int16_t rad
     if (first >> 16 == last >> 16) {
       // The whole outline in one bank: its four points per step through the window bytes.
       const uint32_t bank = first >> 16;
-      const bool regular = RegularCircleRows(rows, cy, radius, uint32_t(cx), reach);
       CircleStepper st = CircleStepper::Start(radius);
-#if !defined(__OPTIMIZE_SIZE__)
+#if defined(__OPTIMIZE_SIZE__)
+      const bool regular = false;  // the size build's run keeps its masks whatever the rows
+#else
+      const bool regular = RegularCircleRows(rows, cy, radius, uint32_t(cx), reach);
       // Rows a fixed pitch apart: walked as addresses a pitch apart.
       if (regular) {
         if (uint8_t* const p = w.Window(bank)) {

@@ -141,11 +141,4 @@ void WalkVisibleSpriteRuns(const SpriteBytes& bytes, const SpriteRows& plan,
   }
 }
 
-// The same walk for callers that place each row by r.
-template <class Row, class Run>
-void WalkVisibleSpriteRuns(const SpriteBytes& bytes, const SpriteRows& plan,
-                           const SpriteColumns& visible, Row&& row, Run&& run) {
-  WalkVisibleSpriteRuns(bytes, plan, visible, row, run, [] {});
-}
-
 }  // namespace glyf

@@ -220,11 +220,28 @@ INSTANTIATE_TEST_SUITE_P(Profiles, MapEquivalenceTest, testing::ValuesIn(Cases()
                            return name.str();
                          });
 
+// The banked cards of the tests below, in mode 101h.
+constexpr const char* kBankedProfiles[] = {"s3", "vbe12-split", "universal"};
+
+// A fresh machine with the profile's card in mode 101h through the bank window (v), and a
+// memory surface of its size (m), both painted with the same background.
+void BankedBeside(const char* profile, VesaPtr& v, ScreenPtr& m) {
+  MachineWithCard(profile);
+  DisableLinearBuffer = true;
+  v.reset(new VesaScreen);
+  v->ApplyMode(0x101);
+  DisableLinearBuffer = false;
+  ASSERT_EQ(v->modeSet, 1);
+  ASSERT_TRUE(v->Banked());
+  m = MakeSurface(uint16_t(v->maxX + 1), uint16_t(v->maxY + 1));
+  PaintBackground(*v);
+  PaintBackground(*m);
+}
+
 // Bars over several banks on banked cards, each drawn twice: the second starts with window
 // A left at the first's bottom bank, so its rows run bottom to top and the rows across a
 // bank end are drawn last bank first. Every frame is the memory surface's.
 TEST(MapEquivalence, BarsOverBankEndsEitherWayUp) {
-  const char* const profiles[] = {"s3", "vbe12-split", "universal"};
   struct Box {
     int16_t x1, y1, x2, y2;
   };
@@ -234,19 +251,12 @@ TEST(MapEquivalence, BarsOverBankEndsEitherWayUp) {
                        {250, 100, 260, 104},
                        {100, 200, 600, 210},
                        {-40, 300, 700, 420}};
-  for (const char* profile : profiles) {
+  for (const char* profile : kBankedProfiles) {
     SCOPED_TRACE(profile);
-    MachineWithCard(profile);
-    DisableLinearBuffer = true;
-    VesaPtr v(new VesaScreen);
-    v->ApplyMode(0x101);
-    DisableLinearBuffer = false;
-    ASSERT_EQ(v->modeSet, 1);
-    ASSERT_TRUE(v->Banked());
-    ScreenPtr m = MakeSurface(uint16_t(v->maxX + 1), uint16_t(v->maxY + 1));
+    VesaPtr v;
+    ScreenPtr m;
+    ASSERT_NO_FATAL_FAILURE(BankedBeside(profile, v, m));
     Resources r;
-    PaintBackground(*v);
-    PaintBackground(*m);
     uint8_t colour = 7;
     for (const Box& b : boxes)
       for (int twice = 0; twice < 2; ++twice) {
@@ -265,24 +275,16 @@ TEST(MapEquivalence, BarsOverBankEndsEitherWayUp) {
 // are only those the extent spans, so the runs past a short extent go through the access.
 // Every frame is the memory surface's.
 TEST(MapEquivalence, SpritesNearBankEndsWhateverTheirRightExtent) {
-  const char* const profiles[] = {"s3", "vbe12-split", "universal"};
   // Row 102 crosses a bank end at column 256, row 204 at 512 (640 a row); the sprite is 64
   // columns wide.
   const Point places[] = {{180, 80}, {192, 90}, {230, 70}, {450, 190}, {600, 180}, {-20, 95}};
   const int16_t extents[] = {63, 20, 0, -3, 300};
-  for (const char* profile : profiles) {
+  for (const char* profile : kBankedProfiles) {
     SCOPED_TRACE(profile);
-    MachineWithCard(profile);
-    DisableLinearBuffer = true;
-    VesaPtr v(new VesaScreen);
-    v->ApplyMode(0x101);
-    DisableLinearBuffer = false;
-    ASSERT_EQ(v->modeSet, 1);
-    ASSERT_TRUE(v->Banked());
-    ScreenPtr m = MakeSurface(uint16_t(v->maxX + 1), uint16_t(v->maxY + 1));
+    VesaPtr v;
+    ScreenPtr m;
+    ASSERT_NO_FATAL_FAILURE(BankedBeside(profile, v, m));
     Resources r;
-    PaintBackground(*v);
-    PaintBackground(*m);
     std::vector<uint8_t> bytes = RandomSprite(64, 64, 11);
     for (int16_t extent : extents) {
       bytes[4] = uint8_t(extent);

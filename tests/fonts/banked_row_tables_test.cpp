@@ -29,19 +29,7 @@ struct CellFont {
   DpfFont font{*anchor};
   CellFont(int width, uint32_t seed, int rows = kRows) {
     std::mt19937 rng(seed);
-    const int rowBytes = (width + 7) / 8;
-    font.cellWidth = uint8_t(width);
-    font.cellHeight = uint8_t(rows);
-    Bytes cells(size_t(kGlyphs) * rows * rowBytes);
-    for (uint8_t& b : cells)
-      b = uint8_t(rng());
-    for (int c = 0; c < kGlyphs; ++c) {
-      font.glyphOffsets['A' + c] = uint32_t(c * rows * rowBytes);
-      font.charWidths['A' + c] = uint16_t(c == 3 ? width - 3 : width);
-      font.charHeights['A' + c] = uint8_t(rows);
-    }
-    font.SetColor(77);
-    fonts_test::InstallGlyphs(font, cells);
+    fonts_test::InstallRandomCells(font, width, rows, kGlyphs, rng, 77);
   }
   ~CellFont() { font.Destroy(); }
 };

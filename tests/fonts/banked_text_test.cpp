@@ -36,22 +36,8 @@ struct Fonts {
   Fonts() {
     std::mt19937 rng(0xB4E7);
     auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-    auto dpf = [&](DpfFont& f, int width, int rowBytes) {
-      f.cellWidth = uint8_t(width);
-      f.cellHeight = kRows;
-      Bytes cells(size_t(kGlyphs) * kRows * rowBytes);
-      for (uint8_t& b : cells)
-        b = uint8_t(rng());
-      for (int c = 0; c < kGlyphs; ++c) {
-        f.glyphOffsets['A' + c] = uint32_t(c * kRows * rowBytes);
-        f.charWidths['A' + c] = uint16_t(c == 3 ? width - 3 : width);
-        f.charHeights['A' + c] = kRows;
-      }
-      f.SetColor(201);
-      fonts_test::InstallGlyphs(f, cells);
-    };
-    dpf(narrow, 8, 1);
-    dpf(wide, 12, 2);
+    fonts_test::InstallRandomCells(narrow, 8, kRows, kGlyphs, rng, 201);
+    fonts_test::InstallRandomCells(wide, 12, kRows, kGlyphs, rng, 201);
     // BMF: 8 x 8 glyphs, even codes of one colour, odd codes of several.
     Bytes pixels;
     for (int c = 0; c < kGlyphs; ++c) {

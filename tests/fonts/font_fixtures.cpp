@@ -32,6 +32,23 @@ void InstallGlyphs(Font& font, const Bytes& bytes) {
   font.glyphDataSize = uint32_t(bytes.size());
 }
 
+void InstallRandomCells(DpfFont& font, int width, int rows, int glyphs, std::mt19937& rng,
+                        uint8_t colour) {
+  const int rowBytes = (width + 7) / 8;
+  font.cellWidth = uint8_t(width);
+  font.cellHeight = uint8_t(rows);
+  Bytes cells(size_t(glyphs) * rows * rowBytes);
+  for (uint8_t& b : cells)
+    b = uint8_t(rng());
+  for (int c = 0; c < glyphs; ++c) {
+    font.glyphOffsets['A' + c] = uint32_t(c * rows * rowBytes);
+    font.charWidths['A' + c] = uint16_t(c == 3 ? width - 3 : width);
+    font.charHeights['A' + c] = uint16_t(rows);
+  }
+  font.SetColor(colour);
+  InstallGlyphs(font, cells);
+}
+
 Bytes EncodeSprite(const std::vector<Bytes>& rows) {
   Bytes out;
   int16_t left = 0x7FFF, top = 0x7FFF, right = -1, bottom = -1;

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
+#include <glyf/fonts/dpf_font.h>
 #include <glyf/fonts/font.h>
 #include <glyf/screen/large_block.h>
 #include <glyf/screen/screen.h>
@@ -42,6 +44,11 @@ class RecordingScreen : public Screen {
 
 // Gives the font a glyph block holding bytes (glyphDataSize = its size); the font owns it.
 void InstallGlyphs(Font& font, const Bytes& bytes);
+
+// Gives a DPF font random cells (bytes from rng) for codes 'A' to 'A' + glyphs - 1, width
+// columns and rows high, code 'D' three columns narrower in the width table, drawn in colour.
+void InstallRandomCells(DpfFont& font, int width, int rows, int glyphs, std::mt19937& rng,
+                        uint8_t colour);
 
 // The sprite of a rectangle of pixel rows (0 = transparent), encoded row by row from the
 // rectangle's left column.

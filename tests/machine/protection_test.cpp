@@ -14,6 +14,14 @@ using test::MachineTest;
 
 class ProtectionTest : public MachineTest {};
 
+// A data selector onto the ROM segment F000h and a code alias of it (data is set).
+uint16_t RomCode(uint16_t& data) {
+  data = AllocSelector();
+  SetSelectorBase(data, 0xF0000);
+  SetSelectorLimit(data, 0xFFFF);
+  return CreateCodeAlias(data);
+}
+
 TEST(ProtectionFault, EndsTheProgramNamingSelectorAndOffset) {
   EXPECT_EXIT(
       {
@@ -48,10 +56,8 @@ TEST_F(ProtectionTest, FarCallReachesOnlyRegisteredRoutines) {
     ++calls;
     r.ax = 0x004F;
   });
-  uint16_t data = AllocSelector();
-  SetSelectorBase(data, 0xF0000);
-  SetSelectorLimit(data, 0xFFFF);
-  uint16_t code = CreateCodeAlias(data);
+  uint16_t data = 0;
+  const uint16_t code = RomCode(data);
   FarCallRegisters r;
   FarCall(code, 0x1320, r);
   EXPECT_EQ(calls, 1);
@@ -85,10 +91,8 @@ TEST_F(ProtectionTest, FarCallChecksAgainAfterTheDescriptorOrRoutineChanged) {
       ++calls;
       r.ax = uint16_t(r.bx + 1);
     });
-    uint16_t data = AllocSelector();
-    SetSelectorBase(data, 0xF0000);
-    SetSelectorLimit(data, 0xFFFF);
-    uint16_t code = CreateCodeAlias(data);
+    uint16_t data = 0;
+    const uint16_t code = RomCode(data);
     FarCallRegisters r;
     r.bx = 41;
     FarCall(code, 0x1320, r);
@@ -108,10 +112,8 @@ TEST_F(ProtectionTest, FarCallChecksAgainAfterTheDescriptorOrRoutineChanged) {
 TEST_F(ProtectionTest, FarCallReachesTheRoutineRegisteredInPlaceOfTheOneChecked) {
   int first = 0, second = 0;
   pc().realMode.SetRoutine(0xF1320, [&](machine::FarCallRegisters&) { ++first; });
-  uint16_t data = AllocSelector();
-  SetSelectorBase(data, 0xF0000);
-  SetSelectorLimit(data, 0xFFFF);
-  uint16_t code = CreateCodeAlias(data);
+  uint16_t data = 0;
+  const uint16_t code = RomCode(data);
   FarCallRegisters r;
   FarCall(code, 0x1320, r);
   FarCall(code, 0x1320, r);
@@ -119,6 +121,8 @@ TEST_F(ProtectionTest, FarCallReachesTheRoutineRegisteredInPlaceOfTheOneChecked)
   FarCall(code, 0x1320, r);
   EXPECT_EQ(first, 2);
   EXPECT_EQ(second, 1);
+  FreeSelector(code);
+  FreeSelector(data);
 }
 
 TEST_F(ProtectionTest, DpmiServicesAnswerAsRelied) {

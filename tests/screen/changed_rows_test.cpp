@@ -23,27 +23,16 @@ constexpr uint16_t kW = 320, kH = 200;
 // through the table.
 class OwnScreen : public Screen {};
 
-// A sprite of 40 x 30 pixels, every other pixel of each row opaque, in a block.
+// A sprite of 40 x 30 pixels, every other pixel of each row opaque, as GetSprite writes it.
 Block MakeSprite() {
-  std::vector<uint8_t> bytes{0, 0, 39, 29};
-  const uint32_t rows = 30, tableBytes = 2 * rows;
-  std::vector<uint8_t> data;
-  std::vector<uint16_t> table;
-  for (uint32_t r = 0; r < rows; ++r) {
-    table.push_back(uint16_t(tableBytes + data.size()));
-    data.push_back(20);  // runs
-    for (int run = 0; run < 20; ++run) {
-      data.push_back(run == 0 ? 0 : 1);  // skip
-      data.push_back(1);                 // length
-      data.push_back(uint8_t(1 + (r + run) % 200));
-    }
-  }
-  for (uint16_t t : table) {
-    bytes.push_back(uint8_t(t));
-    bytes.push_back(uint8_t(t >> 8));
-  }
-  bytes.insert(bytes.end(), data.begin(), data.end());
-  return Block(bytes);
+  ScreenPtr from = MakeSurface(40, 30);
+  from->Clear(0);
+  for (int16_t y = 0; y < 30; ++y)
+    for (int16_t x = 0; x < 40; x += 2)
+      from->PutPixel(x, y, 1 + (y + x / 2) % 200);
+  const Block captured(uint32_t(from->SpriteSize(0, 0, 39, 29)));
+  from->GetSprite(0, 0, 39, 29, captured.At());
+  return Block(captured.Bytes());
 }
 
 struct Operation {
@@ -76,15 +65,8 @@ TEST(ChangedRows, EveryRowWhereItsEntrySaysOrAFault) {
       OwnScreen derived;
       ASSERT_TRUE(derived.AllocBuffer(kW, kH));
       FillPattern(*lib, 3);
-      bool faulted = false;
-      ExpectSameOnChangedRows(*lib, derived, change, 1, [&](Screen& s, size_t) {
-        try {
-          op.draw(s);
-        } catch (const FaultRaised&) {
-          faulted = true;
-          throw;
-        }
-      });
+      const bool faulted = ExpectSameOnChangedRows(*lib, derived, change, 1,
+                                                   [&](Screen& s, size_t) { op.draw(s); }) == 1;
       derived.Destroy();
       const bool moved =
           change == RowChange::kIntoNeighbour || change == RowChange::kPastEveryBlock;

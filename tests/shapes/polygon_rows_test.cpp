@@ -185,10 +185,7 @@ TEST(EdgeCursorTest, LanesGiveTheRowSteps) {
     EdgeCursor& a = parts[uniform(0, n - 1)];
     EdgeCursor& b = parts[n + uniform(0, m - 1)];
     if (a.kind == EdgeCursor::kFixed || b.kind == EdgeCursor::kFixed) continue;
-    auto bandBottom = [](const EdgeCursor& c) {
-      return c.kind == EdgeCursor::kAcross ? c.bottom : c.bottom - 1;
-    };
-    const int32_t y = std::max(a.top, b.top), last = std::min(bandBottom(a), bandBottom(b));
+    const int32_t y = std::max(a.top, b.top), last = std::min(BandBottom(a), BandBottom(b));
     if (last < y) continue;
     for (EdgeCursor* c : {&a, &b})
       for (int32_t row = c->top; row < y; ++row) {

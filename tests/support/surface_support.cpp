@@ -144,8 +144,8 @@ void ChangeRows(Screen& s, RowChange change, const Block& neighbour) {
 
 }  // namespace
 
-void ExpectSameOnChangedRows(Screen& lib, Screen& derived, RowChange change, size_t steps,
-                             const std::function<void(Screen&, size_t)>& step) {
+size_t ExpectSameOnChangedRows(Screen& lib, Screen& derived, RowChange change, size_t steps,
+                               const std::function<void(Screen&, size_t)>& step) {
   SCOPED_TRACE(RowChangeName(change));
   WriteBlock(derived.selector, 0, SurfaceFrame(lib));
   const Block libNeighbour(kNeighbourBytes, kNeighbourFill);
@@ -160,14 +160,20 @@ void ExpectSameOnChangedRows(Screen& lib, Screen& derived, RowChange change, siz
     }
     return false;
   };
+  size_t faulted = 0;
   for (size_t i = 0; i < steps; ++i) {
     const bool libFault = faults(lib, i), derivedFault = faults(derived, i);
-    ASSERT_EQ(libFault, derivedFault) << "call " << i << ": a fault on one surface only";
+    if (libFault != derivedFault) {
+      ADD_FAILURE() << "call " << i << ": a fault on one surface only";
+      return faulted;
+    }
+    faulted += libFault;
   }
   EXPECT_TRUE(SurfaceFrame(lib) == SurfaceFrame(derived)) << "the frames differ";
   const std::vector<uint8_t> untouched(kNeighbourBytes, kNeighbourFill);
   EXPECT_TRUE(libNeighbour.Bytes() == untouched) << "the library surface wrote outside";
   EXPECT_TRUE(derivedNeighbour.Bytes() == untouched) << "the derived surface wrote outside";
+  return faulted;
 }
 
 }  // namespace glyf::test

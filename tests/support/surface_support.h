@@ -82,8 +82,8 @@ constexpr RowChange kRowChanges[] = {RowChange::kRepeated, RowChange::kIntoNeigh
 // surface of a program's own type (its generic operations go through the table), both of
 // the same size and pattern and with the same change of their row tables. The same calls
 // must end in a protection fault, the frames must agree, and the block a moved row points
-// at must keep its bytes.
-void ExpectSameOnChangedRows(Screen& lib, Screen& derived, RowChange change, size_t steps,
-                             const std::function<void(Screen&, size_t)>& step);
+// at must keep its bytes. Returns how many calls faulted.
+size_t ExpectSameOnChangedRows(Screen& lib, Screen& derived, RowChange change, size_t steps,
+                               const std::function<void(Screen&, size_t)>& step);
 
 }  // namespace glyf::test

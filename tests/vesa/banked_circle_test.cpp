@@ -41,25 +41,10 @@ std::vector<CircleCase> InsideCircles(int w, int h, uint32_t seed) {
   return out;
 }
 
-class BankedCircleTest : public testing::TestWithParam<uint16_t> {
+class BankedCircleTest : public BankedModeTest {
  protected:
-  void SetUp() override {
-    MachineWithCard("s3");
-    DisableLinearBuffer = true;
-    v_ = MakeVesa();
-    v_->ApplyMode(GetParam());
-    DisableLinearBuffer = false;
-    ASSERT_EQ(v_->linearFrameBuffer, 0);
-    memory_ = MakeSurface(uint16_t(v_->maxX + 1), uint16_t(v_->maxY + 1));
-  }
-  VesaScreen& v() { return *v_; }
-  Screen& memory() { return *memory_; }
   int W() { return v().maxX + 1; }
   int H() { return v().maxY + 1; }
-
- private:
-  VesaPtr v_;
-  ScreenPtr memory_;
 };
 
 TEST_P(BankedCircleTest, InsideCirclesGiveTheMemorySurfacePixels) {
@@ -115,12 +100,7 @@ TEST_P(BankedCircleTest, ARowTableNotAFixedPitchApartIsFollowed) {
 }
 
 // 101h: rows of 640 bytes; 105h: rows of 1024 bytes (bank ends at the start of a row).
-INSTANTIATE_TEST_SUITE_P(Modes, BankedCircleTest, testing::Values(0x101, 0x105),
-                         [](const testing::TestParamInfo<uint16_t>& i) {
-                           char name[16];
-                           std::snprintf(name, sizeof name, "mode%x", unsigned(i.param));
-                           return std::string(name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, BankedCircleTest, testing::Values(0x101, 0x105), ModeName);
 
 }  // namespace
 }  // namespace glyf::test

@@ -116,25 +116,7 @@ TEST(RowStoreWalks, CirclesOnPitchesOfWholeKilobytesAsOnOtherPitches) {
 }
 
 // A banked screen in each mode against a memory surface of its size.
-class BankedWalksTest : public testing::TestWithParam<uint16_t> {
- protected:
-  void SetUp() override {
-    MachineWithCard("s3");
-    DisableLinearBuffer = true;
-    v_ = MakeVesa();
-    v_->ApplyMode(GetParam());
-    DisableLinearBuffer = false;
-    ASSERT_EQ(v_->linearFrameBuffer, 0);
-    memory_ = MakeSurface(uint16_t(v_->maxX + 1), uint16_t(v_->maxY + 1));
-  }
-  VesaScreen& v() { return *v_; }
-  Screen& memory() { return *memory_; }
-  void ExpectSame() { ASSERT_EQ(VisiblePixels(), Pixels(memory(), 0, 0, v().maxX, v().maxY)); }
-
- private:
-  VesaPtr v_;
-  ScreenPtr memory_;
-};
+class BankedWalksTest : public BankedModeTest {};
 
 TEST_P(BankedWalksTest, LinesGiveTheMemorySurfacePixels) {
   for (const Segment& l : Segments(v().maxX + 1, v().maxY + 1, GetParam())) {
@@ -178,12 +160,7 @@ TEST_P(BankedWalksTest, CirclesGiveTheGenericPixels) {
 }
 
 // 101h: rows of 640 bytes; 105h: rows of 1024 bytes, each new row's pixel stored several times.
-INSTANTIATE_TEST_SUITE_P(Modes, BankedWalksTest, testing::Values(0x101, 0x105),
-                         [](const testing::TestParamInfo<uint16_t>& i) {
-                           char name[16];
-                           std::snprintf(name, sizeof name, "mode%x", unsigned(i.param));
-                           return std::string(name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, BankedWalksTest, testing::Values(0x101, 0x105), ModeName);
 
 }  // namespace
 }  // namespace glyf::test

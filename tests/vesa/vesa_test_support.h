@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,6 +73,35 @@ inline uint16_t CurrentMode() {
 inline uint32_t WindowMoves() {
   const machine::VgaCard& c = CardOfMachine();
   return c.windowSetsByInterrupt + c.windowSetsByRoutine;
+}
+
+// A banked screen (the s3 card, its linear buffer not used) in the mode of the test's
+// parameter, beside a memory surface of its size.
+class BankedModeTest : public testing::TestWithParam<uint16_t> {
+ protected:
+  void SetUp() override {
+    MachineWithCard("s3");
+    DisableLinearBuffer = true;
+    v_ = MakeVesa();
+    v_->ApplyMode(GetParam());
+    DisableLinearBuffer = false;
+    ASSERT_EQ(v_->linearFrameBuffer, 0);
+    memory_ = MakeSurface(uint16_t(v_->maxX + 1), uint16_t(v_->maxY + 1));
+  }
+  VesaScreen& v() { return *v_; }
+  Screen& memory() { return *memory_; }
+  void ExpectSame() { ASSERT_EQ(VisiblePixels(), Pixels(memory(), 0, 0, v().maxX, v().maxY)); }
+
+ private:
+  VesaPtr v_;
+  ScreenPtr memory_;
+};
+
+// The name of a test instance by its mode: "mode101".
+inline std::string ModeName(const testing::TestParamInfo<uint16_t>& i) {
+  char name[16];
+  std::snprintf(name, sizeof name, "mode%x", unsigned(i.param));
+  return std::string(name);
 }
 
 }  // namespace glyf::test
